@@ -1,0 +1,54 @@
+// The listing of one directory: walks it (and, with Scan Subdirectories, every directory
+// below it) without recursion, builds one line per file and per searched subdirectory,
+// sorts the lines in natural order when Sort Output is checked, and shows them in batches
+// of fewer than kBatchLimit UTF-16 characters.
+//
+// It runs on the window's thread from start to end; failures of the file system are
+// skipped silently and never stop a listing.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "entry_list.h"
+#include "file_system.h"
+#include "listing_window.h"
+
+namespace ledgerly {
+
+// A batch is always shorter than this, counted in UTF-16 characters with every CR LF.
+inline constexpr std::size_t kBatchLimit = 41369;
+
+inline constexpr char16_t kWorkingCaption[] = u"Working...";
+inline constexpr char16_t kMoreFilesCaption[] = u"More files.  Click here to show next batch.";
+inline constexpr char16_t kNextAction[] = u"NEXT";
+
+class Listing {
+ public:
+  // `thousands_separator` groups the digits of sizes, from the user's locale.
+  Listing(FileSystem& file_system, ListingWindow& window, char16_t thousands_separator = u',');
+
+  // Lists sLastPath ("/" when it is empty) under the options as they stand now.
+  void RefreshListing();
+
+  // Moves the next batch of colPending into txtMain.
+  void ShowNextBatch();
+
+  // The Click event of lblInfo: the next batch while sInfoAction is "NEXT".
+  void ClickInfo();
+
+  // The directory to list, as the system's bytes; written by the change watcher.
+  std::string sLastPath;
+  // "NEXT" while a click on lblInfo is to show the next batch, else "".
+  std::u16string sInfoAction;
+  // Lines not yet shown, the next first; null when there are none.
+  std::unique_ptr<EntryList> colPending;
+
+ private:
+  FileSystem& file_system_;
+  ListingWindow& window_;
+  char16_t thousands_separator_;
+};
+
+}  // namespace ledgerly
