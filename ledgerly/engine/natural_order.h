@@ -1,0 +1,17 @@
+// The natural order of listing lines: each run of decimal digits counts as one number and
+// is compared by value (leading zeros aside), every other character on its own with letter
+// case ignored. 'a2' < 'a10'; 'Readme' and 'README' are equal; so are 'a02' and 'a2'.
+#pragma once
+
+#include <string_view>
+
+namespace ledgerly {
+
+// True when `s` is not empty and its first character is one of "0" to "9".
+bool IsNum(std::u16string_view s);
+
+// True when sString1 comes strictly before sString2. Texts that are equal in natural
+// order give false both ways. Never fails, never copies, stops at the first difference.
+bool IsStringLess(std::u16string_view sString1, std::u16string_view sString2);
+
+}  // namespace ledgerly
