@@ -24,6 +24,14 @@ inline constexpr char16_t kWorkingCaption[] = u"Working...";
 inline constexpr char16_t kMoreFilesCaption[] = u"More files.  Click here to show next batch.";
 inline constexpr char16_t kNextAction[] = u"NEXT";
 
+// How long the last RefreshListing spent in each stage, for tools that measure the engine.
+struct ListingTimings {
+  double walk_seconds = 0;
+  double sort_seconds = 0;
+  double first_batch_seconds = 0;
+  std::size_t lines = 0;
+};
+
 class Listing {
  public:
   // `thousands_separator` groups the digits of sizes, from the user's locale.
@@ -45,10 +53,13 @@ class Listing {
   // Lines not yet shown, the next first; null when there are none.
   std::unique_ptr<EntryList> colPending;
 
+  const ListingTimings& last_timings() const { return last_timings_; }
+
  private:
   FileSystem& file_system_;
   ListingWindow& window_;
   char16_t thousands_separator_;
+  ListingTimings last_timings_;
 };
 
 }  // namespace ledgerly
