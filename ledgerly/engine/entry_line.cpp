@@ -1,0 +1,55 @@
+#include "entry_line.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "display_text.h"
+
+namespace ledgerly {
+namespace {
+
+template <typename View>
+View StripLastDot(View path) {
+  const auto dot = path.rfind('.');
+  return dot == View::npos ? path : path.substr(0, dot);
+}
+
+constexpr std::u16string_view kSizeSeparator = u" - ";
+constexpr std::u16string_view kLineEnd = u"\r\n";
+// Room for " - " and the longest grouped 64-bit number.
+constexpr std::size_t kSizeRoom = 3 + 27;
+
+}  // namespace
+
+std::u16string_view StripExtension(std::u16string_view sPath) { return StripLastDot(sPath); }
+
+std::string_view StripExtension(std::string_view sPath) { return StripLastDot(sPath); }
+
+EntryLineBuilder::EntryLineBuilder(FileSystem& file_system, const ListingWindow& window,
+                                   char16_t thousands_separator)
+    : file_system_(file_system), window_(window), thousands_separator_(thousands_separator) {}
+
+void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPath,
+                                EntryList& colLines) {
+  const std::string_view name =
+      window_.IsChecked(Option::kExtension) ? sRelPath : StripExtension(sRelPath);
+
+  std::optional<std::int64_t> length;
+  const bool is_directory_line = !sRelPath.empty() && sRelPath.back() == '/';
+  if (window_.IsChecked(Option::kFileSize) && !is_directory_line) {
+    full_path_.assign(sRoot).append(sRelPath);
+    length = file_system_.FileLength(full_path_);
+  }
+
+  std::u16string line;
+  line.reserve(name.size() + (length ? kSizeRoom : 0) + kLineEnd.size());
+  AppendDisplayText(line, name);
+  if (length) {
+    line.append(kSizeSeparator);
+    AppendGroupedNumber(line, *length, thousands_separator_);
+  }
+  line.append(kLineEnd);
+  colLines.Append(std::move(line));
+}
+
+}  // namespace ledgerly

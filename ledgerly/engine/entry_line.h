@@ -1,0 +1,42 @@
+// Entry lines: the text that stands for one file, or one searched subdirectory, in a
+// listing. A line is the entry's relative path (without its extension unless Show
+// Extensions is checked), then " - " and its length in "#,##0" form when Show File Size is
+// checked and the length can be read, then CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "entry_list.h"
+#include "file_system.h"
+#include "listing_window.h"
+
+namespace ledgerly {
+
+// `sPath` without its last '.' and everything after it; unchanged when it holds no '.'.
+// The cut is made anywhere in the path, so 'notes.old/readme' gives 'notes'.
+std::u16string_view StripExtension(std::u16string_view sPath);
+// The same on the system's bytes: '.' never occurs inside a multi-byte UTF-8 character.
+std::string_view StripExtension(std::string_view sPath);
+
+// Builds the lines of one listing. It reads the two display options at every line, so a
+// listing shows them as they stood while it was built.
+class EntryLineBuilder {
+ public:
+  EntryLineBuilder(FileSystem& file_system, const ListingWindow& window,
+                   char16_t thousands_separator);
+
+  // Appends exactly one line for the entry `sRelPath` below `sRoot` (which ends in '/').
+  // The length is that of sRoot + sRelPath, extension included; a directory's line (its
+  // relative path ends in '/') never carries one, and a length that cannot be read leaves
+  // the size out.
+  void AddEntry(std::string_view sRoot, std::string_view sRelPath, EntryList& colLines);
+
+ private:
+  FileSystem& file_system_;
+  const ListingWindow& window_;
+  char16_t thousands_separator_;
+  std::string full_path_;  // reused for every entry, so a line costs no path allocation
+};
+
+}  // namespace ledgerly
