@@ -1,0 +1,191 @@
+#include "listing_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "natural_order.h"
+#include "reference_shell_sort.h"
+#include "shell_sort.h"
+
+namespace ledgerly {
+namespace {
+
+EntryList ListOf(const std::vector<std::u16string>& lines) {
+  EntryList col;
+  for (const std::u16string& line : lines) col.Append(line);
+  return col;
+}
+
+std::vector<std::u16string> LinesOf(const EntryList& col) { return {col.begin(), col.end()}; }
+
+TEST(ShellGapTest, HalvesAndRoundsHalvesToEven) {
+  EXPECT_EQ(ShellGapAfter(1), 0);
+  EXPECT_EQ(ShellGapAfter(2), 1);
+  EXPECT_EQ(ShellGapAfter(3), 2);
+  EXPECT_EQ(ShellGapAfter(5), 2);
+  EXPECT_EQ(ShellGapAfter(7), 4);
+  EXPECT_EQ(ShellGapAfter(1953), 976);
+}
+
+TEST(ShellGapTest, GivesTheSequencesOfTheTable) {
+  using Gaps = std::vector<std::int64_t>;
+  const std::vector<std::pair<std::vector<std::int64_t>, Gaps>> table = {
+      {{0, 1}, {}},
+      {{2}, {1}},
+      {{3, 4, 5}, {2, 1}},
+      {{6}, {3, 2, 1}},
+      {{7, 8, 9}, {4, 2, 1}},
+      {{10}, {5, 2, 1}},
+      {{11, 12, 13}, {6, 3, 2, 1}},
+      {{14}, {7, 4, 2, 1}},
+      {{15, 16, 17}, {8, 4, 2, 1}},
+      {{18}, {9, 4, 2, 1}},
+      {{19, 20}, {10, 5, 2, 1}},
+      {{100}, {50, 25, 12, 6, 3, 2, 1}},
+      {{1000}, {500, 250, 125, 62, 31, 16, 8, 4, 2, 1}},
+  };
+  for (const auto& [counts, gaps] : table) {
+    for (std::int64_t count : counts) EXPECT_EQ(ShellGaps(count), gaps) << count;
+  }
+}
+
+using Comparison = std::pair<std::u16string, std::u16string>;
+
+// Sorts with the reference and records every comparison as (picked, other).
+std::vector<Comparison> ReferenceTrace(EntryList& col) {
+  std::vector<Comparison> trace;
+  testing::ReferenceShellSort(col, [&](const std::u16string& a, const std::u16string& b) {
+    trace.emplace_back(a, b);
+    return IsStringLess(a, b);
+  });
+  return trace;
+}
+
+TEST(ReferenceShellSortTest, ComparesInTheOrderOfTheProcedure) {
+  EntryList col = ListOf({u"c", u"b", u"a"});
+  EXPECT_EQ(ReferenceTrace(col),
+            (std::vector<Comparison>{{u"a", u"c"}, {u"b", u"a"}, {u"c", u"b"}}));
+  EXPECT_EQ(LinesOf(col), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+
+  for (const auto& [before, after] :
+       std::vector<std::pair<std::vector<std::u16string>, std::vector<std::u16string>>>{
+           {{u"b", u"a"}, {u"a", u"b"}}, {{u"a", u"b"}, {u"a", u"b"}}}) {
+    EntryList two = ListOf(before);
+    EXPECT_EQ(ReferenceTrace(two), (std::vector<Comparison>{{before[1], before[0]}}));
+    EXPECT_EQ(LinesOf(two), after);
+  }
+
+  for (const std::vector<std::u16string>& lines :
+       std::vector<std::vector<std::u16string>>{{}, {u"only"}}) {
+    EntryList col_small = ListOf(lines);
+    EXPECT_TRUE(ReferenceTrace(col_small).empty());
+    EXPECT_EQ(LinesOf(col_small), lines);
+  }
+}
+
+// The array form must ask the same questions in the same order as the list form.
+TEST(ShellSortArrayTest, MakesTheSameComparisonsAsTheListForm) {
+  std::mt19937 random(7);
+  for (int count : {0, 1, 2, 3, 7, 16, 33, 100}) {
+    std::vector<std::u16string> lines;
+    for (int i = 0; i < count; ++i) {
+      lines.push_back(std::u16string(1, static_cast<char16_t>(u'a' + random() % 5)) +
+                      static_cast<char16_t>(u'A' + random() % 3));
+    }
+    EntryList col = ListOf(lines);
+    const std::vector<Comparison> expected = ReferenceTrace(col);
+    std::vector<Comparison> trace;
+    ShellSortArray(lines, [&](const std::u16string& a, const std::u16string& b) {
+      trace.emplace_back(a, b);
+      return IsStringLess(a, b);
+    });
+    EXPECT_EQ(trace, expected) << count;
+    EXPECT_EQ(lines, LinesOf(col)) << count;
+  }
+}
+
+TEST(SortCollectionTest, SortsTheExamples) {
+  using Lines = std::vector<std::u16string>;
+  const std::vector<std::pair<Lines, Lines>> table = {
+      {{}, {}},
+      {{u"one"}, {u"one"}},
+      {{u"c", u"b", u"a"}, {u"a", u"b", u"c"}},
+      {{u"x10", u"x9", u"x1"}, {u"x1", u"x9", u"x10"}},
+      // The pass with gap 2 carries 'a' ahead of 'A', which counts as equal to it.
+      {{u"b", u"A", u"a"}, {u"a", u"A", u"b"}},
+      {{u"A", u"a"}, {u"A", u"a"}},
+      {{u"a", u"A"}, {u"a", u"A"}},
+      {{u"file10.txt", u"file9.txt", u"File1.txt", u"file01.txt"},
+       {u"File1.txt", u"file01.txt", u"file9.txt", u"file10.txt"}},
+      {{u"a - 999\r\n", u"a - 1,234\r\n"}, {u"a - 1,234\r\n", u"a - 999\r\n"}},
+  };
+  for (const auto& [before, after] : table) {
+    EntryList col = ListOf(before);
+    SortCollection(col);
+    EXPECT_EQ(LinesOf(col), after);
+  }
+}
+
+// Names built to collide: the same name in other cases and with other leading zeros, and
+// exact copies, so that many lines are equal in natural order without being identical.
+std::u16string RandomLine(std::mt19937& random, int variety) {
+  static const std::vector<std::u16string> stems = {u"a",      u"A",    u"b",    u"B", u"Photo ",
+                                                    u"photo ", u"dir/", u"DIR/", u"x"};
+  static const std::vector<std::u16string> numbers = {u"1",   u"01", u"001", u"2", u"10",
+                                                      u"010", u"9",  u"0",   u"00"};
+  std::u16string line;
+  const int pieces = 1 + static_cast<int>(random() % 3);
+  for (int i = 0; i < pieces; ++i) {
+    line += stems[random() % std::min<std::size_t>(stems.size(), variety)];
+    if (random() % 2) line += numbers[random() % std::min<std::size_t>(numbers.size(), variety)];
+  }
+  return line + u"\r\n";
+}
+
+TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnRandomLists) {
+  std::mt19937 random(42);
+  std::vector<int> counts;
+  for (int count = 0; count <= 300; count += 1 + count / 10) counts.push_back(count);
+  for (int count : {32, 64, 128, 256, 512, 1024}) counts.push_back(count);
+  for (int count : counts) {
+    for (int variety : {2, 4, 9}) {
+      EntryList expected;
+      for (int i = 0; i < count; ++i) expected.Append(RandomLine(random, variety));
+      EntryList col = expected;
+      testing::ReferenceShellSort(expected, [](const std::u16string& a, const std::u16string& b) {
+        return IsStringLess(a, b);
+      });
+      SortCollection(col);
+      ASSERT_EQ(LinesOf(col), LinesOf(expected)) << count << " lines, variety " << variety;
+    }
+  }
+}
+
+TEST(SortCollectionTest, KeepsTheOrderOfIdenticalLinesAndAllDistinctLists) {
+  std::mt19937 random(3);
+  for (int count : {2, 5, 64, 257}) {
+    EntryList distinct;  // every line its own class
+    EntryList copies;    // classes of identical lines only
+    for (int i = 0; i < count; ++i) {
+      distinct.Append(u"n" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                      std::u16string(1, static_cast<char16_t>(u'a' + i / 26)));
+      copies.Append(std::u16string(1 + random() % 3, u'z'));
+    }
+    for (EntryList* col : {&distinct, &copies}) {
+      EntryList expected = *col;
+      testing::ReferenceShellSort(expected, [](const std::u16string& a, const std::u16string& b) {
+        return IsStringLess(a, b);
+      });
+      SortCollection(*col);
+      EXPECT_EQ(LinesOf(*col), LinesOf(expected)) << count;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ledgerly
