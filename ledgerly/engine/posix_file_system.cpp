@@ -1,0 +1,190 @@
+#include "posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ledgerly {
+
+namespace {
+
+// Directories that are only passed through on the way to a deeper one need no read access:
+// search permission is enough, which is what a path lookup would ask for as well.
+#ifdef O_PATH
+constexpr int kPassThroughFlags = O_PATH;
+#else
+constexpr int kPassThroughFlags = O_RDONLY;
+#endif
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd() { Reset(-1); }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) Reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+
+  bool Valid() const { return fd_ >= 0; }
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  void Reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+  int fd_;
+};
+
+// Opens the directory at `path` with `flags`. A path that is too long for the system to take
+// at once is opened from a prefix short enough to be taken, then one component at a time;
+// a component below that prefix is never followed when it is a link, just as the walk itself
+// never goes through links.
+UniqueFd OpenDirectory(std::string_view path, int flags) {
+  flags |= O_DIRECTORY | O_CLOEXEC;
+  if (path.size() < PATH_MAX) return UniqueFd(open(std::string(path).c_str(), flags));
+
+  UniqueFd dir;
+  std::size_t rest = 0;
+  const std::size_t cut = path.rfind('/', PATH_MAX - 2);
+  if (cut == std::string_view::npos) {
+    dir = UniqueFd(open(".", kPassThroughFlags | O_DIRECTORY | O_CLOEXEC));
+  } else {
+    dir = UniqueFd(open(std::string(path.substr(0, cut + 1)).c_str(),
+                        kPassThroughFlags | O_DIRECTORY | O_CLOEXEC));
+    rest = cut + 1;
+  }
+
+  std::vector<std::string> components;
+  while (rest < path.size()) {
+    std::size_t end = path.find('/', rest);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > rest) components.emplace_back(path.substr(rest, end - rest));
+    rest = end + 1;
+  }
+  if (components.empty()) components.emplace_back(".");
+
+  for (std::size_t i = 0; i < components.size() && dir.Valid(); ++i) {
+    const int component_flags =
+        (i + 1 == components.size() ? flags : kPassThroughFlags | O_DIRECTORY | O_CLOEXEC);
+    dir = UniqueFd(openat(dir.Get(), components[i].c_str(), component_flags | O_NOFOLLOW));
+  }
+  return dir;
+}
+
+// fstatat of `path` with `flags`; a path too long to be taken at once is asked relative to its
+// directory, opened as OpenDirectory does.
+bool StatPath(const std::string& path, int flags, struct stat* status) {
+  if (path.size() < PATH_MAX) return fstatat(AT_FDCWD, path.c_str(), status, flags) == 0;
+
+  // The last component keeps its trailing '/', if any, so that it still has to be a directory.
+  std::size_t end = path.size();
+  while (end > 1 && path[end - 1] == '/') --end;
+  const std::size_t slash = path.rfind('/', end - 1);
+  if (slash == std::string::npos) return false;
+  UniqueFd parent = OpenDirectory(std::string_view(path).substr(0, slash + 1), kPassThroughFlags);
+  if (!parent.Valid()) return false;
+  return fstatat(parent.Get(), path.c_str() + slash + 1, status, flags) == 0;
+}
+
+}  // namespace
+
+struct PosixFileSystem::Search {
+  ~Search() { Close(); }
+
+  void Close() {
+    if (dir != nullptr) closedir(dir);
+    dir = nullptr;
+  }
+
+  // The name of `full_path` inside this directory when it names one of its entries directly.
+  const char* EntryName(const std::string& full_path) const {
+    if (dir == nullptr || full_path.size() <= path.size() ||
+        full_path.compare(0, path.size(), path) != 0 ||
+        full_path.find('/', path.size()) != std::string::npos) {
+      return nullptr;
+    }
+    return full_path.c_str() + path.size();
+  }
+
+  bool IsLastName(const std::string& full_path) const {
+    return dir != nullptr && full_path.size() == path.size() + name.size() &&
+           full_path.compare(path.size(), name.size(), name) == 0 &&
+           full_path.compare(0, path.size(), path) == 0;
+  }
+
+  bool Stat(const std::string& full_path, int flags, struct stat* status) const {
+    if (const char* entry = EntryName(full_path)) {
+      return fstatat(dirfd(dir), entry, status, flags) == 0;
+    }
+    return StatPath(full_path, flags, status);
+  }
+
+  DIR* dir = nullptr;
+  std::string path;  // ends in '/'
+  std::string name;  // the name given last
+  unsigned char type = DT_UNKNOWN;
+};
+
+PosixFileSystem::PosixFileSystem() : search_(std::make_unique<Search>()) {}
+
+PosixFileSystem::~PosixFileSystem() = default;
+
+void PosixFileSystem::EndSearch() { search_->Close(); }
+
+bool PosixFileSystem::StartSearch(const std::string& dir_path, std::string* name) {
+  EndSearch();
+  UniqueFd fd = OpenDirectory(dir_path, O_RDONLY);
+  if (!fd.Valid()) return false;
+  DIR* dir = fdopendir(fd.Get());
+  if (dir == nullptr) return false;
+  fd.Release();
+
+  search_->dir = dir;
+  search_->path = dir_path;
+  if (search_->path.empty() || search_->path.back() != '/') search_->path += '/';
+  return NextName(name);
+}
+
+bool PosixFileSystem::NextName(std::string* name) {
+  if (search_->dir == nullptr) return false;
+  // Whether readdir reached the end or failed, the search is over: carrying on after a
+  // failure could give the same names again.
+  const dirent* entry = readdir(search_->dir);
+  if (entry == nullptr) {
+    EndSearch();
+    return false;
+  }
+  search_->name.assign(entry->d_name);
+  search_->type = entry->d_type;
+  *name = search_->name;
+  return true;
+}
+
+std::optional<std::uint32_t> PosixFileSystem::Attributes(const std::string& path) {
+  if (search_->IsLastName(path) && search_->type != DT_UNKNOWN) {
+    return search_->type == DT_DIR ? kDirectoryAttribute : 0;
+  }
+  struct stat status;
+  if (!search_->Stat(path, AT_SYMLINK_NOFOLLOW, &status)) return std::nullopt;
+  return S_ISDIR(status.st_mode) ? kDirectoryAttribute : 0;
+}
+
+std::optional<std::int64_t> PosixFileSystem::FileLength(const std::string& path) {
+  if (path.empty() || path.back() == '/') return std::nullopt;
+  struct stat status;
+  if (!search_->Stat(path, 0, &status) || S_ISDIR(status.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(status.st_size);
+}
+
+}  // namespace ledgerly
