@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "display_text.h"
+#include "fake_listing_window.h"
+#include "listing.h"
+
 namespace ledgerly {
 namespace {
 
@@ -297,6 +301,67 @@ TEST_F(TempTree, NoDescriptorOutlivesItsSearchAndAllCloseOnExec) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(fcntl(opened[0], F_GETFD) & FD_CLOEXEC);
   }
+}
+
+// The whole engine over a real tree: every file and searched directory once, links as
+// files without being followed, bytes that are not UTF-8 shown as U+FFFD and still walked,
+// a directory deeper than PATH_MAX walked, and a length above 4 GiB shown in full.
+TEST_F(TempTree, ListingWalksARealTree) {
+  MakeFile("a.txt", "12345");
+  MakeDir("A");
+  MakeFile("A/a1", "xy");
+  MakeDir("A/empty");
+  MakeLink("A", "toA");
+  MakeLink("loop", "loop");
+  MakeLink("nowhere", "dangling");
+  MakeLink("a.txt", "to a");
+  MakeDir("\xff");
+  MakeFile("\xff/x");
+  {
+    int fd = open((root_ + "big").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 5LL << 30), 0);
+    close(fd);
+  }
+  LongChain chain(root_, PATH_MAX + 300);
+
+  std::vector<std::string> expected = {
+      "a.txt - 5", "A/",      "A/a1 - 2",     "A/empty/",           "toA", "loop", "dangling",
+      "to a - 5",  "\uFFFD/", "\uFFFD/x - 0", "big - 5,368,709,120"};
+  std::string chain_rel = chain.path().substr(root_.size());
+  for (std::size_t slash = chain_rel.find('/'); slash != std::string::npos;
+       slash = chain_rel.find('/', slash + 1)) {
+    expected.push_back(chain_rel.substr(0, slash + 1));
+  }
+  expected.push_back(chain_rel + "deep.txt - 4");
+  std::sort(expected.begin(), expected.end());
+
+  FakeListingWindow window;
+  window.Check(Option::kExtension);
+  window.Check(Option::kFileSize);
+  window.Check(Option::kSubDirs);
+  Listing listing(file_system_, window);
+  listing.sLastPath = root_.substr(0, root_.size() - 1);
+  listing.RefreshListing();
+
+  std::string text = ToUtf8(window.text());
+  // The deep directory's lines are long, so the listing takes a few batches.
+  int batches = 1;
+  for (; listing.colPending != nullptr && batches < 100; ++batches) {
+    listing.ClickInfo();
+    text += ToUtf8(window.text());
+  }
+  EXPECT_GT(batches, 1);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+       start = end + 2, end = text.find("\r\n", start)) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(listing.last_timings().lines, expected.size());
 }
 
 }  // namespace
