@@ -1,0 +1,182 @@
+// ledgerly-dump: runs the real listing engine over a directory and prints the whole listing,
+// every batch one after the other, as UTF-8 with the lines' CR LF. It exists to measure the
+// engine as a whole process and to check its output from outside; the program itself takes
+// no command line.
+//
+//   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] DIR
+//   ledgerly-dump --sort-lines FILE
+//
+// Standard error gets how long each stage took and how many lines and batches there were.
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "display_text.h"
+#include "listing.h"
+#include "listing_window.h"
+#include "posix_file_system.h"
+#include "sort_lines.h"
+
+namespace ledgerly {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct DumpOptions {
+  bool extensions = true;
+  bool sizes = false;
+  bool subdirs = false;
+  bool sorted = true;
+};
+
+// A window without a screen: the check marks are the command line's, and the text box
+// keeps the batch it was given last until the dump takes it.
+class DumpWindow final : public ListingWindow {
+ public:
+  explicit DumpWindow(const DumpOptions& options) : options_(options) {}
+
+  void SetListingText(std::u16string text) override { text_ = std::move(text); }
+  void SetInfoCaption(const std::u16string&) override {}
+  void RepaintInfo() override {}
+  void SetBusyPointer(bool) override {}
+  bool IsChecked(Option option) const override {
+    switch (option) {
+      case Option::kExtension:
+        return options_.extensions;
+      case Option::kFileSize:
+        return options_.sizes;
+      case Option::kSubDirs:
+        return options_.subdirs;
+      case Option::kSort:
+        return options_.sorted;
+    }
+    return false;
+  }
+
+  std::u16string TakeText() { return std::move(text_); }
+
+ private:
+  DumpOptions options_;
+  std::u16string text_;
+};
+
+// Standard output in large writes.
+class Output {
+ public:
+  Output() { buffer_.reserve(kFlushAt + 256 * 1024); }
+  ~Output() { Flush(); }
+
+  void Append(std::u16string_view text) {
+    buffer_ += ToUtf8(text);
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+
+  bool Flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+      const ssize_t written = write(STDOUT_FILENO, rest.data(), rest.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        error_ = written < 0 ? errno : EIO;
+        break;
+      }
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    buffer_.clear();
+    return error_ == 0;
+  }
+
+  // The errno of the write that failed, 0 while every write succeeded.
+  int error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kFlushAt = 1 << 20;
+  std::string buffer_;
+  int error_ = 0;
+};
+
+int Usage() {
+  std::fputs(
+      "usage: ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] DIR\n"
+      "       ledgerly-dump --sort-lines FILE\n",
+      stderr);
+  return 2;
+}
+
+int DumpListing(const DumpOptions& options, const char* dir) {
+  PosixFileSystem file_system;
+  DumpWindow window(options);
+  Listing listing(file_system, window);
+  listing.sLastPath = dir;
+
+  Output output;
+  listing.RefreshListing();
+  Clock::duration output_time{};
+  Clock::time_point started = Clock::now();
+  output.Append(window.TakeText());
+  output_time += Clock::now() - started;
+
+  std::size_t batches = listing.last_timings().lines > 0 ? 1 : 0;
+  Clock::duration batch_time{};
+  while (listing.colPending != nullptr) {
+    started = Clock::now();
+    listing.ShowNextBatch();
+    const Clock::time_point shown = Clock::now();
+    output.Append(window.TakeText());
+    batch_time += shown - started;
+    output_time += Clock::now() - shown;
+    ++batches;
+  }
+  started = Clock::now();
+  const bool written = output.Flush();
+  output_time += Clock::now() - started;
+
+  const ListingTimings& timings = listing.last_timings();
+  using Milliseconds = std::chrono::duration<double, std::milli>;
+  std::fprintf(stderr,
+               "walk %.1f ms, sort %.1f ms, first batch %.1f ms, other batches %.1f ms, "
+               "UTF-8 and output %.1f ms; %zu lines, %zu batches\n",
+               timings.walk_seconds * 1e3, timings.sort_seconds * 1e3,
+               timings.first_batch_seconds * 1e3, Milliseconds(batch_time).count(),
+               Milliseconds(output_time).count(), timings.lines, batches);
+  if (!written) {
+    std::fprintf(stderr, "ledgerly-dump: writing the listing failed: %s\n",
+                 std::strerror(output.error()));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace ledgerly
+
+int main(int argc, char** argv) {
+  ledgerly::DumpOptions options;
+  const char* dir = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--sort-lines") {
+      if (argc != 3 || i != 1) return ledgerly::Usage();
+      return SortLinesMain(argv[2]);
+    } else if (arg == "--no-extensions") {
+      options.extensions = false;
+    } else if (arg == "--sizes") {
+      options.sizes = true;
+    } else if (arg == "--subdirs") {
+      options.subdirs = true;
+    } else if (arg == "--unsorted") {
+      options.sorted = false;
+    } else if (arg.starts_with("--") || dir != nullptr) {
+      return ledgerly::Usage();
+    } else {
+      dir = argv[i];
+    }
+  }
+  if (dir == nullptr) return ledgerly::Usage();
+  return ledgerly::DumpListing(options, dir);
+}
