@@ -1,0 +1,108 @@
+// frmMain, the one window of ledgerly: the drive list, the directory list and the status
+// label on the left, the listing on the right, a menu bar, and the 100 ms timer whose
+// change watcher lists the directory list's path. It implements ListingWindow for the
+// listing engine and keeps the logic in the plain files it calls (layout, options,
+// watcher, start drive, clipboard text).
+#pragma once
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTimer>
+#include <QTreeView>
+#include <cstdint>
+#include <string>
+
+#include "clickable_label.h"
+#include "listing.h"
+#include "listing_window.h"
+#include "start_drive.h"
+#include "tick_source.h"
+
+namespace ledgerly {
+
+// What the window takes from the machine, so tests can hand in their own.
+struct WindowEnvironment {
+  FileSystem* file_system = nullptr;
+  TickSource* ticks = nullptr;
+  QString program_dir;      // the folder that holds the program file
+  QString working_dir;      // the process's current directory
+  QStringList drive_items;  // the drive list, "/" first
+};
+
+class frmMain : public QMainWindow, public ListingWindow {
+  Q_OBJECT
+ public:
+  explicit frmMain(const WindowEnvironment& environment, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // ListingWindow
+  void SetListingText(std::u16string text) override;
+  void SetInfoCaption(const std::u16string& caption) override;
+  void RepaintInfo() override;
+  void SetBusyPointer(bool busy) override;
+  bool IsChecked(Option option) const override;
+
+  // The directory list's path: its current item, else the folder it shows.
+  QString DirPath() const;
+  // Moves the directory list to `path`; false when that is no directory.
+  bool SetDirPath(const QString& path);
+
+  const std::string& last_path() const { return listing_.sLastPath; }
+  std::uint32_t last_scan_tick() const { return lLastScanTick; }
+  const Listing& listing() const { return listing_; }
+
+  static QString AboutText();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  QAction* OptionAction(Option option) const;
+
+  void LoadForm();
+  void LayOutForm();
+  void SaveOptionsToStore();
+  void ChangeDrive(int index);
+  void WatchForChange();
+  void ToggleOption(QAction* item);
+  void SelectAll();
+  void Copy();
+  void ShowAbout();
+
+  WindowEnvironment environment_;
+  float pixel_factor_ = 15;
+  DriveDirectories drive_directories_;
+  Listing listing_;
+  std::uint32_t lLastScanTick = 0;
+  // The listing text as the engine gave it, CR LF intact; the box holds it as paragraphs.
+  std::u16string shown_text_;
+  bool busy_ = false;
+  bool first_batch_reported_ = false;
+
+  QComboBox* driveMain = nullptr;
+  QTreeView* dirMain = nullptr;
+  QFileSystemModel* dir_model_ = nullptr;
+  ClickableLabel* lblInfo = nullptr;
+  QPlainTextEdit* txtMain = nullptr;
+  QTimer* tmrMain = nullptr;
+
+  QAction* mnuExit = nullptr;
+  QAction* mnuSelectAll = nullptr;
+  QAction* mnuCopy = nullptr;
+  QAction* mnuExtension = nullptr;
+  QAction* mnuFileSize = nullptr;
+  QAction* mnuSubDirs = nullptr;
+  QAction* mnuSort = nullptr;
+  QAction* mnuAbout = nullptr;
+};
+
+}  // namespace ledgerly

@@ -1,0 +1,341 @@
+#include "frm_main.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "posix_file_system.h"
+
+namespace ledgerly {
+namespace {
+
+class ManualTicks : public TickSource {
+ public:
+  std::uint32_t Now() override { return now; }
+  std::uint32_t now = 5'000'000;
+};
+
+// The real file system, noting what the window showed while the first search ran.
+class ObservedFileSystem : public FileSystem {
+ public:
+  bool StartSearch(const std::string& dir_path, std::string* name) override {
+    if (!observed && info) {
+      observed = true;
+      caption_during_walk = info->text();
+      const QCursor* cursor = QApplication::overrideCursor();
+      busy_during_walk = cursor && cursor->shape() == Qt::WaitCursor;
+    }
+    return real.StartSearch(dir_path, name);
+  }
+  bool NextName(std::string* name) override { return real.NextName(name); }
+  std::optional<std::uint32_t> Attributes(const std::string& path) override {
+    return real.Attributes(path);
+  }
+  std::optional<std::int64_t> FileLength(const std::string& path) override {
+    return real.FileLength(path);
+  }
+  PosixFileSystem real;
+  QLabel* info = nullptr;
+  bool observed = false;
+  QString caption_during_walk;
+  bool busy_during_walk = false;
+};
+
+void WriteFile(const QString& path, int bytes = 0) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(bytes, 'x'));
+}
+
+}  // namespace
+
+class FrmMainTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  ObservedFileSystem file_system_;
+  ManualTicks ticks_;
+
+  QString Path(const QString& relative) const { return dir_->filePath(relative); }
+
+  WindowEnvironment Environment(QStringList drives = {"/"}) {
+    WindowEnvironment environment;
+    environment.file_system = &file_system_;
+    environment.ticks = &ticks_;
+    environment.program_dir = dir_->path();
+    environment.working_dir = dir_->path();
+    environment.drive_items = std::move(drives);
+    return environment;
+  }
+
+  static QPlainTextEdit* Text(frmMain& w) { return w.findChild<QPlainTextEdit*>("txtMain"); }
+  static QLabel* Info(frmMain& w) { return w.findChild<QLabel*>("lblInfo"); }
+  static QAction* Item(frmMain& w, const char* name) { return w.findChild<QAction*>(name); }
+
+  // Shows the window and waits for the watcher's first listing.
+  bool ShowAndList(frmMain& w) {
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return false;
+    return QTest::qWaitFor([&] { return !w.last_path().empty(); }, 3000);
+  }
+
+ private slots:
+  void init() {
+    QSettings("Ledgerly", "Ledgerly").clear();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    WriteFile(Path("b 10.txt"), 1234);
+    WriteFile(Path("b 2.txt"), 5);
+    WriteFile(Path("a.txt"));
+    QVERIFY(QDir(dir_->path()).mkpath("sub/deeper"));
+    WriteFile(Path("sub/inner.txt"));
+    file_system_.observed = false;
+    ticks_.now = 5'000'000;
+  }
+
+  void cleanup() { QApplication::clipboard()->clear(); }
+
+  void startsOnTheProgramFolderAndListsItAtTheFirstTick() {
+    frmMain w(Environment());
+    QCOMPARE(w.DirPath(), dir_->path());
+    QVERIFY(ShowAndList(w));
+    QCOMPARE(QString::fromStdString(w.last_path()), dir_->path());
+    QCOMPARE(w.last_scan_tick(), 5'000'000u);
+    QCOMPARE(Text(w)->toPlainText(), QString("a.txt\nb 2.txt\nb 10.txt\n"));
+  }
+
+  void busyPointerAndWorkingCaptionWhileAListingRuns() {
+    frmMain w(Environment());
+    file_system_.info = Info(w);
+    QVERIFY(ShowAndList(w));
+    QVERIFY(file_system_.observed);
+    QCOMPARE(file_system_.caption_during_walk, QString("Working..."));
+    QVERIFY(file_system_.busy_during_walk);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    file_system_.info = nullptr;
+  }
+
+  void namedDriveDoesNotMatchAndBothListsStay() {
+    WindowEnvironment environment = Environment({"/ [system]"});
+    environment.working_dir = Path("sub");
+    frmMain w(environment);
+    QCOMPARE(w.DirPath(), Path("sub"));
+  }
+
+  void driveChangeGoesToThatDrivesCurrentDirectory() {
+    QVERIFY(QDir(dir_->path()).mkpath("drive2/photos"));
+    frmMain w(Environment({"/", Path("drive2")}));
+    auto* drives = w.findChild<QComboBox*>("driveMain");
+    drives->setCurrentIndex(1);
+    QCOMPARE(w.DirPath(), Path("drive2"));
+    QVERIFY(w.SetDirPath(Path("drive2/photos")));
+    drives->setCurrentIndex(0);
+    QCOMPARE(w.DirPath(), dir_->path());  // "/" was last on the program folder
+    drives->setCurrentIndex(1);
+    QCOMPARE(w.DirPath(), Path("drive2/photos"));
+  }
+
+  void firstRunDefaultsAndAToggleSurvivesClosing() {
+    {
+      frmMain w(Environment());
+      QVERIFY(Item(w, "mnuExtension")->isChecked());
+      QVERIFY(!Item(w, "mnuFileSize")->isChecked());
+      QVERIFY(!Item(w, "mnuSubDirs")->isChecked());
+      QVERIFY(Item(w, "mnuSort")->isChecked());
+      w.show();
+      Item(w, "mnuFileSize")->trigger();
+      QVERIFY(w.close());
+    }
+    QSettings store("Ledgerly", "Ledgerly");
+    QCOMPARE(store.value("Settings/File Size").toString(), QString("True"));
+    QCOMPARE(store.value("Settings/Extensions").toString(), QString("True"));
+    QCOMPARE(store.value("Settings/Sub Dirs").toString(), QString("False"));
+    QCOMPARE(store.value("Settings/Sorted").toString(), QString("True"));
+    frmMain again(Environment());
+    QVERIFY(again.IsChecked(Option::kFileSize));
+  }
+
+  void exitSavesLikeClosing() {
+    frmMain w(Environment());
+    w.show();
+    Item(w, "mnuSubDirs")->trigger();
+    Item(w, "mnuExit")->trigger();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(QSettings("Ledgerly", "Ledgerly").value("Settings/Sub Dirs").toString(),
+             QString("True"));
+  }
+
+  void toggleRelistsTheLastPathAtOnce() {
+    frmMain w(Environment());
+    QVERIFY(ShowAndList(w));
+    // Moving away within the hold-off: the toggle still lists the old folder.
+    QVERIFY(w.SetDirPath(Path("sub")));
+    const std::uint32_t tick = w.last_scan_tick();
+    Item(w, "mnuFileSize")->trigger();
+    QCOMPARE(Text(w)->toPlainText(), QString("a.txt - 0\nb 2.txt - 5\nb 10.txt - 1,234\n"));
+    QCOMPARE(QString::fromStdString(w.last_path()), dir_->path());
+    QCOMPARE(w.last_scan_tick(), tick);
+    // Once the hold-off is over the watcher takes up the new folder.
+    ticks_.now += 1001;
+    QTRY_COMPARE(QString::fromStdString(w.last_path()), Path("sub"));
+  }
+
+  void toggleDropsTheBatchesStillPending() {
+    // 700 lines of about 100 characters: two batches.
+    QVERIFY(QDir(dir_->path()).mkpath("long"));
+    for (int i = 0; i < 700; ++i) {
+      WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
+    }
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Path("long");
+    frmMain w(environment);
+    QVERIFY(ShowAndList(w));
+    QCOMPARE(Info(w)->text(), QString("More files.  Click here to show next batch."));
+    QVERIFY(Text(w)->toPlainText().startsWith("0000n"));
+    QVERIFY(Text(w)->toPlainText().contains(".txt"));
+
+    Item(w, "mnuExtension")->trigger();
+    QVERIFY(!Text(w)->toPlainText().contains(".txt"));
+    QVERIFY(Text(w)->toPlainText().startsWith("0000n"));
+    QTest::mouseClick(Info(w), Qt::LeftButton);
+    // The second batch is that of the new listing: no extensions, and it goes on from
+    // where the new first batch ended.
+    const QString second = Text(w)->toPlainText();
+    QVERIFY(!second.isEmpty());
+    QVERIFY(!second.contains(".txt"));
+    QVERIFY(!second.startsWith("0000n"));
+    QVERIFY(second.endsWith(QString("0699") + QString(90, 'n') + "\n"));
+    QCOMPARE(Info(w)->text(), QString());
+  }
+
+  void shortcutsSelectAndCopyWhereverTheFocusIs() {
+    frmMain w(Environment());
+    QVERIFY(ShowAndList(w));
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString expected = "a.txt\r\nb 2.txt\r\nb 10.txt\r\n";
+    for (const char* name : {"txtMain", "dirMain", "driveMain"}) {
+      auto* widget = w.findChild<QWidget*>(name);
+      Text(w)->moveCursor(QTextCursor::End);  // no selection
+      QApplication::clipboard()->setText("stale");
+      widget->setFocus();
+      QTRY_VERIFY(widget->hasFocus());
+      QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+      QCOMPARE(Text(w)->textCursor().selectedText().size(), expected.size() - 3);
+      // A selection that is not the whole text shows the copy is the selection.
+      QTextCursor cursor = Text(w)->textCursor();
+      cursor.setPosition(2);
+      cursor.setPosition(9, QTextCursor::KeepAnchor);
+      Text(w)->setTextCursor(cursor);
+      QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(QApplication::clipboard()->text(), QString("txt\r\nb 2"));
+      QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(QApplication::clipboard()->text(), expected);
+    }
+  }
+
+  void copyWithoutSelectionCopiesEverythingAndEmptyBoxOffersEmptyText() {
+    frmMain w(Environment());
+    QVERIFY(ShowAndList(w));
+    Text(w)->moveCursor(QTextCursor::Start);
+    Item(w, "mnuCopy")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("a.txt\r\nb 2.txt\r\nb 10.txt\r\n"));
+
+    QDir empty(Path("empty"));
+    QVERIFY(empty.mkpath("."));
+    QVERIFY(w.SetDirPath(empty.path()));
+    ticks_.now += 1001;
+    QTRY_COMPARE(QString::fromStdString(w.last_path()), empty.path());
+    QCOMPARE(Text(w)->toPlainText(), QString());
+    Item(w, "mnuSelectAll")->trigger();
+    QCOMPARE(Text(w)->textCursor().selectionStart(), 0);
+    QCOMPARE(Text(w)->textCursor().selectionEnd(), 0);
+    Item(w, "mnuCopy")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+  }
+
+  void layoutFollowsTheClientArea() {
+    frmMain w(Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* client = w.centralWidget();
+    auto* drive = w.findChild<QWidget*>("driveMain");
+    auto* dirs = w.findChild<QWidget*>("dirMain");
+    auto* text = Text(w);
+    auto* info = Info(w);
+    // At 96 dpi a pixel is 15 twips; the design client area is 339 x 220 pixels.
+    QCOMPARE(w.logicalDpiX(), 96);
+    QCOMPARE(client->size(), QSize(339, 220));
+    QCOMPARE(drive->geometry(), QRect(0, 0, 151, drive->height()));
+    QCOMPARE(dirs->geometry(), QRect(0, drive->height(), 151, 220 - drive->height() - 5 - 17));
+    QCOMPARE(info->geometry(), QRect(0, 20 + dirs->height(), 151, 200 - dirs->height()));
+    QCOMPARE(text->geometry(), QRect(151, 0, 188, 220));
+
+    w.resize(640, 480 + w.menuBar()->height());
+    QTRY_COMPARE(text->geometry(), QRect(151, 0, 489, 480));
+    QCOMPARE(info->geometry().bottom(), 479);
+    // Narrower than the left column: the text box keeps its width.
+    w.resize(100, 480 + w.menuBar()->height());
+    QTRY_COMPARE(client->width(), 100);
+    QCOMPARE(text->width(), 489);
+  }
+
+  void aboutShowsTheFourLines() {
+    frmMain w(Environment());
+    w.show();
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      text = box->text();
+      title = box->windowTitle();
+      icon = box->icon();
+      buttons = box->standardButtons();
+      box->accept();
+    });
+    w.findChild<QAction*>("mnuAbout")->trigger();
+    QCOMPARE(text, QString("Ledgerly\r\n\r\nby Quarrow\r\n<ledgerly@quarrow.example>"));
+    QCOMPARE(title, QString("Ledgerly"));
+    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
+  void menusCarryTheirCaptionsAndShortcuts() {
+    frmMain w(Environment());
+    const std::pair<const char*, const char*> captions[] = {
+        {"mnuExit", "E&xit"},
+        {"mnuSelectAll", "Select &All"},
+        {"mnuCopy", "&Copy"},
+        {"mnuExtension", "Show &Extensions"},
+        {"mnuFileSize", "Show File &Size"},
+        {"mnuSubDirs", "Scan Sub&directories"},
+        {"mnuSort", "So&rt Output"},
+        {"mnuAbout", "&About..."},
+    };
+    for (auto [name, caption] : captions) QCOMPARE(Item(w, name)->text(), QString(caption));
+    QCOMPARE(Item(w, "mnuSelectAll")->shortcut(), QKeySequence("Ctrl+A"));
+    QCOMPARE(Item(w, "mnuCopy")->shortcut(), QKeySequence("Ctrl+C"));
+    QStringList menus;
+    for (QAction* menu : w.menuBar()->actions()) menus << menu->text();
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Options", "&Help"}));
+    QCOMPARE(w.windowTitle(), QString("Ledgerly"));
+    QVERIFY(!w.windowIcon().isNull());
+    QCOMPARE(w.windowIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+  }
+};
+
+}  // namespace ledgerly
+
+QTEST_MAIN(ledgerly::FrmMainTest)
+#include "frm_main_test.moc"

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# End to end under a private Xvfb: ledgerly started with no arguments from a folder of
+# known files lists that folder; Ctrl+A and Ctrl+C put exactly the listing (CR LF
+# included) on the X clipboard; a click on the label shows the second batch of a long
+# listing; Exit leaves the four options in the settings file. Saves a screenshot.
+# Usage: ledgerly_e2e.sh PATH/TO/ledgerly   (OUT_DIR: where the screenshot goes)
+set -euo pipefail
+binary=$(readlink -f "$1")
+bin_dir=$(dirname "$binary")
+out_dir=${OUT_DIR:-$PWD/screenshots}
+mkdir -p "$out_dir"
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+# A private X server on the first free display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+
+# Starts the copy of ledgerly in folder $1 and sets $app_pid and $window.
+start_in() {
+  cp "$binary" "$1/ledgerly"
+  (cd "$1" && exec ./ledgerly) 2>"$work/app.log" &
+  app_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ledgerly$' | head -n1) ||
+    fail "no window: $(cat "$work/app.log")"
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+}
+
+# Ctrl+A, Ctrl+C in the window; the clipboard's bytes go to file $1.
+copy_listing() {
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard >"$1" 2>/dev/null || : >"$1"
+}
+
+# Waits until the listing on the clipboard equals file $1.
+wait_for_listing() {
+  for _ in $(seq 40); do
+    copy_listing "$work/clip"
+    cmp -s "$work/clip" "$1" && return 0
+    sleep 0.2
+  done
+  echo "expected:" >&2; od -c "$1" | head -20 >&2
+  echo "clipboard:" >&2; od -c "$work/clip" | head -20 >&2
+  fail "clipboard does not hold the expected listing"
+}
+
+# 1. Its own folder, listed at start, copied byte for byte.
+app1=$work/app1
+mkdir -p "$app1/sub"
+: >"$app1/alpha.txt"
+: >"$app1/Beta 10.log"
+: >"$app1/beta 2.log"
+: >"$app1/zed"
+printf 'alpha.txt\r\nbeta 2.log\r\nBeta 10.log\r\nledgerly\r\nzed\r\n' >"$work/expected1"
+start_in "$app1"
+wait_for_listing "$work/expected1"
+echo "ok: own folder listed, Ctrl+A Ctrl+C copied it exactly"
+
+if [ -x "$bin_dir/screen-grab" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  "$bin_dir/screen-grab" "$out_dir/ledgerly-window.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  "$bin_dir/screen-grab" "$out_dir/ledgerly-window-x2.png" "$X" "$Y" "$WIDTH" "$HEIGHT" --scale 2
+  echo "ok: screenshot in $out_dir/ledgerly-window.png"
+else
+  echo "note: no screen-grab beside $binary, no screenshot taken"
+fi
+
+# 2. Exit through the menu's access keys writes the four options.
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key x
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
+wait "$app_pid" || true
+app_pid=""
+conf=$XDG_CONFIG_HOME/Ledgerly/Ledgerly.conf
+[ -f "$conf" ] || fail "no settings file at $conf"
+for key in 'Extensions=True' 'File%20Size=False' 'Sub%20Dirs=False' 'Sorted=True'; do
+  grep -qx "$key" "$conf" || fail "settings file lacks $key: $(cat "$conf")"
+done
+echo "ok: the settings file holds the four options"
+
+# 3. A listing of two batches: the label shows the second.
+app2=$work/app2
+mkdir -p "$app2"
+long=$(printf 'n%.0s' $(seq 90))
+for i in $(seq -w 0 699); do : >"$app2/$i$long.txt"; done
+{ for i in $(seq -w 0 699); do printf '%s\r\n' "$i$long.txt"; done; printf 'ledgerly\r\n'; } |
+  LC_ALL=C sort >"$work/all2"
+start_in "$app2"
+for _ in $(seq 40); do
+  copy_listing "$work/batch1"
+  [ -s "$work/batch1" ] && break
+  sleep 0.2
+done
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" 20 $((HEIGHT - 6)) click 1
+sleep 0.5
+copy_listing "$work/batch2"
+size1=$(stat -c %s "$work/batch1")
+[ "$size1" -lt 41369 ] || fail "first batch holds $size1 bytes"
+[ -s "$work/batch2" ] || fail "no second batch after the click"
+cmp -s "$work/batch1" "$work/batch2" && fail "the click did not change the text"
+cat "$work/batch1" "$work/batch2" | LC_ALL=C sort >"$work/both"
+cmp -s "$work/both" "$work/all2" || fail "the two batches are not the whole listing, each line once"
+echo "ok: the label click showed the second batch ($size1 + $(stat -c %s "$work/batch2") bytes)"

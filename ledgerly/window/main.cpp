@@ -1,0 +1,30 @@
+// ledgerly: lists the files of a directory, and if asked of all directories below it,
+// as plain text that can be selected and copied.
+#include <QApplication>
+#include <QDir>
+
+#include "drive_list.h"
+#include "frm_main.h"
+#include "posix_file_system.h"
+#include "tick_source.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Ledgerly");
+  QApplication::setOrganizationName("Quarrow");
+  QApplication::setApplicationVersion("1.01");
+  QApplication::setDesktopFileName("example.quarrow.Ledgerly");
+
+  ledgerly::PosixFileSystem file_system;
+  ledgerly::SystemTickSource ticks;
+  ledgerly::WindowEnvironment environment;
+  environment.file_system = &file_system;
+  environment.ticks = &ticks;
+  environment.program_dir = QApplication::applicationDirPath();
+  environment.working_dir = QDir::currentPath();
+  environment.drive_items = ledgerly::MountedDriveItems();
+
+  ledgerly::frmMain window(environment);
+  window.show();
+  return app.exec();
+}

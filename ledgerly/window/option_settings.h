@@ -1,0 +1,20 @@
+// Restores the four listing options from the per-user settings store and saves them
+// back. The store is QSettings("Ledgerly", "Ledgerly"), group "Settings"; values are the
+// texts "True" and "False". A store that cannot be read gives the defaults; one that
+// cannot be written keeps its old file whole (QSettings writes a temporary file and
+// renames it).
+#pragma once
+
+#include <QSettings>
+#include <array>
+
+namespace ledgerly {
+
+// One value per entry of kOptionKeys, in its order.
+using OptionValues = std::array<bool, 4>;
+
+OptionValues RestoreOptions(QSettings& store);
+// Returns false when the store could not be written.
+bool SaveOptions(QSettings& store, const OptionValues& values);
+
+}  // namespace ledgerly
