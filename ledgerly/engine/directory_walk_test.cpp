@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fake_file_system.h"
+#include "fake_listing_window.h"
+#include "listing.h"
+
+namespace ledgerly {
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+class DirectoryWalkTest : public ::testing::Test {
+ protected:
+  DirectoryWalkTest() {
+    window.Check(Option::kExtension);
+    listing.sLastPath = "/r";
+  }
+
+  // The example tree: the root gives ".", "..", "A", "B", "x.txt"; A holds a1, B holds b1.
+  void BuildExample() {
+    fs.AddDirectory("/r/A");
+    fs.AddDirectory("/r/B");
+    fs.AddFile("/r/x.txt", 10);
+    fs.AddFile("/r/A/a1", 11);
+    fs.AddFile("/r/B/b1", 12);
+  }
+
+  // Every line of the listing, all batches together, without their CR LF.
+  Lines ListedLines() {
+    Lines lines;
+    std::u16string text = window.text();
+    while (listing.colPending) {
+      listing.ClickInfo();
+      text += window.text();
+    }
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(u"\r\n", start)) != std::u16string::npos;
+         start = end + 2) {
+      lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "text does not end in CR LF";
+    return lines;
+  }
+
+  Lines Refresh() {
+    listing.RefreshListing();
+    return ListedLines();
+  }
+
+  void ExpectSoundSearches() {
+    EXPECT_FALSE(fs.AnyDirectorySearchedTwice());
+    EXPECT_EQ(fs.searches_started_while_open(), 0);
+    EXPECT_EQ(fs.next_name_calls_without_search(), 0);
+  }
+
+  FakeFileSystem fs;
+  FakeListingWindow window;
+  Listing listing{fs, window};
+};
+
+TEST_F(DirectoryWalkTest, ExampleTreeIsListedDepthFirstLastMetFirst) {
+  BuildExample();
+  window.Check(Option::kSubDirs);
+  EXPECT_EQ(Refresh(), (Lines{u"x.txt", u"B/", u"B/b1", u"A/", u"A/a1"}));
+  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/", "/r/B/", "/r/A/"}));
+  ExpectSoundSearches();
+  EXPECT_EQ(listing.last_timings().lines, 5u);
+}
+
+TEST_F(DirectoryWalkTest, WithoutSubDirsOnlyTheDirectorysOwnFiles) {
+  BuildExample();
+  EXPECT_EQ(Refresh(), (Lines{u"x.txt"}));
+  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/"}));
+}
+
+TEST_F(DirectoryWalkTest, EverySearchedDirectoryBelowTheRootGetsOneLineWhereItsDotComes) {
+  fs.AddDirectory("/r/A");
+  fs.AddDirectory("/r/A/deeper");
+  fs.AddFile("/r/A/deeper/d1", 1);
+  fs.AddFile("/r/.hidden", 1);
+  // A file system that gives "." after the files puts the directory's line there.
+  fs.AddFile("/r/A/z", 1);
+  fs.SetSearchNames("/r/A", {"z", "..", ".", "deeper"});
+  window.Check(Option::kSubDirs);
+  EXPECT_EQ(Refresh(), (Lines{u".hidden", u"A/z", u"A/", u"A/deeper/", u"A/deeper/d1"}));
+  ExpectSoundSearches();
+}
+
+TEST_F(DirectoryWalkTest, RootPathGetsOneSeparator) {
+  const struct {
+    std::string last_path;
+    std::string searched;
+  } cases[] = {{"/r", "/r/"}, {"/r/", "/r/"}, {"/", "/"}, {"", "/"}};
+  for (const auto& c : cases) {
+    FakeFileSystem file_system;
+    FakeListingWindow view;
+    Listing own{file_system, view};
+    file_system.AddFile("/r/f", 1);
+    own.sLastPath = c.last_path;
+    own.RefreshListing();
+    ASSERT_FALSE(file_system.searches().empty());
+    EXPECT_EQ(file_system.searches().front(), c.searched) << c.last_path;
+  }
+}
+
+TEST_F(DirectoryWalkTest, EmptyOrUnsearchableRootGivesAnEmptyListing) {
+  fs.AddDirectory("/r");
+  fs.AddDirectory("/locked");
+  fs.FailSearch("/locked");
+  for (const std::string path : {"/r", "/locked", "/missing"}) {
+    listing.sLastPath = path;
+    listing.RefreshListing();
+    EXPECT_EQ(window.text(), u"") << path;
+    EXPECT_EQ(window.caption(), u"") << path;
+    EXPECT_EQ(listing.colPending, nullptr) << path;
+    EXPECT_FALSE(window.busy());
+  }
+}
+
+TEST_F(DirectoryWalkTest, UnsearchableSubdirectoryGivesNoLinesAndTheWalkGoesOn) {
+  BuildExample();
+  fs.FailSearch("/r/B");
+  window.Check(Option::kSubDirs);
+  EXPECT_EQ(Refresh(), (Lines{u"x.txt", u"A/", u"A/a1"}));
+  ExpectSoundSearches();
+}
+
+TEST_F(DirectoryWalkTest, EntryWithUnreadableAttributesCountsAsADirectory) {
+  BuildExample();
+  fs.FailAttributes("/r/x.txt");  // a file: searched with Sub Dirs, its search fails
+  fs.FailAttributes("/r/A");      // a directory: searched as usual
+  EXPECT_EQ(Refresh(), Lines{});
+  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/"}));
+
+  window.Check(Option::kSubDirs);
+  EXPECT_EQ(Refresh(), (Lines{u"B/", u"B/b1", u"A/", u"A/a1"}));
+  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/", "/r/", "/r/x.txt/", "/r/B/", "/r/A/"}));
+  EXPECT_EQ(fs.searches_started_while_open(), 0);
+}
+
+TEST_F(DirectoryWalkTest, SearchFailingMidwayEndsThatDirectoryOnly) {
+  BuildExample();
+  fs.AddFile("/r/A/a2", 1);
+  fs.FailSearchAfter("/r/A", 3);  // gives ".", "..", "a1", then fails
+  // An empty name from a faulty search must not send the walk back into the same directory.
+  fs.SetSearchNames("/r", {".", "..", "A", "", "B", "x.txt"});
+  window.Check(Option::kSubDirs);
+  EXPECT_EQ(Refresh(), (Lines{u"x.txt", u"B/", u"B/b1", u"A/", u"A/a1"}));
+  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/", "/r/B/", "/r/A/"}));
+  ExpectSoundSearches();
+}
+
+TEST_F(DirectoryWalkTest, SizesOnFilesOnlyAndLeftOutWhenUnreadable) {
+  BuildExample();
+  fs.AddFile("/r/A/big.iso", 3221225472);
+  fs.AddFile("/r/A/locked", 5);
+  fs.FailFileLength("/r/A/locked");
+  fs.AddFile("/r/A/gone", 7);
+  fs.VanishAfterAttributes("/r/A/gone");
+  window.Check(Option::kSubDirs);
+  window.Check(Option::kFileSize);
+  EXPECT_EQ(Refresh(), (Lines{u"x.txt - 10", u"B/", u"B/b1 - 12", u"A/", u"A/a1 - 11",
+                              u"A/big.iso - 3,221,225,472", u"A/locked", u"A/gone"}));
+}
+
+TEST_F(DirectoryWalkTest, ExtensionsHiddenKeepTheRealPathForSizes) {
+  fs.AddFile("/r/photo.jpeg", 52311);
+  window.Check(Option::kExtension, false);
+  window.Check(Option::kFileSize);
+  EXPECT_EQ(Refresh(), (Lines{u"photo - 52,311"}));
+  EXPECT_EQ(fs.length_queries(), std::vector<std::string>{"/r/photo.jpeg"});
+}
+
+TEST_F(DirectoryWalkTest, OddNamesShowSafelyAndAreStillSearched) {
+  fs.AddDirectory("/r/bad\xFF");
+  fs.AddFile("/r/bad\xFF/two\nlines.txt", 1);
+  fs.AddFile("/r/caf\xC3\xA9", 1);
+  window.Check(Option::kSubDirs);
+  EXPECT_EQ(Refresh(), (Lines{u"caf\u00E9", u"bad\uFFFD/", u"bad\uFFFD/two?lines.txt"}));
+  EXPECT_EQ(fs.searches().back(), "/r/bad\xFF/");
+}
+
+TEST_F(DirectoryWalkTest, WindowShowsWorkWhileTheWalkRuns) {
+  BuildExample();
+  listing.sInfoAction = kNextAction;
+  int checked = 0;
+  fs.on_start_search = [&](const std::string&) {
+    EXPECT_TRUE(window.busy());
+    EXPECT_EQ(window.caption(), kWorkingCaption);
+    EXPECT_EQ(window.text(), u"");
+    EXPECT_EQ(listing.sInfoAction, u"");
+    ++checked;
+  };
+  window.Check(Option::kSubDirs);
+  listing.RefreshListing();
+  EXPECT_EQ(checked, 3);
+
+  const std::vector<std::string> start(window.events().begin(), window.events().begin() + 4);
+  EXPECT_EQ(start, (std::vector<std::string>{"busy", "text", "caption", "repaint"}));
+  EXPECT_EQ(window.captions_at_repaint(), std::vector<std::u16string>{kWorkingCaption});
+  EXPECT_EQ(window.busy_history(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(window.caption(), u"");
+  EXPECT_EQ(listing.sInfoAction, u"");
+}
+
+TEST_F(DirectoryWalkTest, SortOutputOrdersTheWholeListingNaturally) {
+  for (const char* name : {"a10", "c1", "a2"}) fs.AddFile(std::string("/r/") + name, 1);
+  fs.AddDirectory("/r/B");
+  fs.AddFile("/r/B/b1", 1);
+  window.Check(Option::kSubDirs);
+  window.Check(Option::kSort);
+  EXPECT_EQ(Refresh(), (Lines{u"a2", u"a10", u"B/", u"B/b1", u"c1"}));
+  window.Check(Option::kSort, false);
+  EXPECT_EQ(Refresh(), (Lines{u"a10", u"c1", u"a2", u"B/", u"B/b1"}));
+}
+
+TEST_F(DirectoryWalkTest, RelistingDropsThePendingLinesOfThePreviousListing) {
+  // Enough long names for several batches.
+  const std::string long_part(200, 'n');
+  for (int i = 0; i < 600; ++i) fs.AddFile("/r/" + long_part + std::to_string(i) + ".txt", 1);
+  listing.RefreshListing();
+  ASSERT_NE(listing.colPending, nullptr);
+  EXPECT_EQ(listing.sInfoAction, kNextAction);
+
+  window.Check(Option::kExtension, false);
+  const Lines lines = Refresh();
+  ASSERT_EQ(lines.size(), 600u);
+  for (const auto& line : lines) EXPECT_FALSE(line.ends_with(u".txt"));
+  EXPECT_EQ(std::set<std::u16string>(lines.begin(), lines.end()).size(), 600u);
+}
+
+}  // namespace
+}  // namespace ledgerly

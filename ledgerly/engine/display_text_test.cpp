@@ -1,0 +1,110 @@
+#include "display_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace ledgerly {
+namespace {
+
+struct DecodeCase {
+  const char* what;
+  std::string bytes;
+  std::u16string shown;
+};
+
+TEST(DisplayTextTest, DecodesUtf8AndReplacesWhatDoesNotDecode) {
+  const DecodeCase cases[] = {
+      {"plain ASCII", "report.txt", u"report.txt"},
+      {"two, three and four bytes", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+       u"\u00E9t\u00E9 \u20AC \U0001F600"},
+      {"lone continuation byte",
+       "a\x80"
+       "b",
+       u"a\uFFFD"
+       u"b"},
+      {"Latin-1 byte", "caf\xE9", u"caf\uFFFD"},
+      {"truncated three-byte form at the end", "x\xE2\x82", u"x\uFFFD"},
+      {"truncated form before ASCII keeps the ASCII", "\xE2\x82.txt", u"\uFFFD.txt"},
+      {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+      {"overlong three-byte form", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+      {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"bytes that never start a character", "\xF5\xFF", u"\uFFFD\uFFFD"},
+      {"largest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(DisplayText(c.bytes), c.shown) << c.what;
+  }
+}
+
+TEST(DisplayTextTest, CharactersThatWouldBreakTheLineShowAsQuestionMarks) {
+  const DecodeCase cases[] = {
+      {"CR and LF", "a\r\nb", u"a??b"},
+      {"tab, NUL and escape", std::string("\t\0\x1B", 3), u"???"},
+      {"DEL", "x\x7Fy", u"x?y"},
+      {"C1 next line", "x\xC2\x85y", u"x?y"},
+      {"line and paragraph separators", "\xE2\x80\xA8\xE2\x80\xA9", u"??"},
+      {"printable neighbours stay", " ~\xC2\xA0", u" ~\u00A0"},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(DisplayText(c.bytes), c.shown) << c.what;
+  }
+}
+
+TEST(DisplayTextTest, AppendKeepsWhatIsThere) {
+  std::u16string out = u"sub/";
+  AppendDisplayText(out, "a\xFF");
+  EXPECT_EQ(out, u"sub/a\uFFFD");
+}
+
+TEST(DisplayTextTest, ToUtf8EncodesAndReplacesLoneSurrogates) {
+  EXPECT_EQ(ToUtf8(u"r\u00E9sum\u00E9 \u20AC \U0001F600"),
+            "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+  EXPECT_EQ(ToUtf8(u"a\r\n"), "a\r\n");
+  const std::u16string lone_high = {u'a', char16_t(0xD83D), u'b'};
+  const std::u16string lone_low = {char16_t(0xDE00), u'c'};
+  const std::u16string high_at_end = {u'd', char16_t(0xD83D)};
+  EXPECT_EQ(ToUtf8(lone_high),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(ToUtf8(lone_low),
+            "\xEF\xBF\xBD"
+            "c");
+  EXPECT_EQ(ToUtf8(high_at_end), "d\xEF\xBF\xBD");
+}
+
+TEST(DisplayTextTest, DecodingThenEncodingGivesTheValidBytesBack) {
+  const std::string valid = "d\xC3\xA9j\xC3\xA0 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x8E\xB5.txt";
+  EXPECT_EQ(ToUtf8(DisplayText(valid)), valid);
+}
+
+TEST(DisplayTextTest, GroupsDigitsByThrees) {
+  const struct {
+    std::int64_t value;
+    char16_t separator;
+    std::u16string shown;
+  } cases[] = {
+      {0, u',', u"0"},
+      {7, u',', u"7"},
+      {999, u',', u"999"},
+      {1000, u',', u"1,000"},
+      {52311, u',', u"52,311"},
+      {1234567, u',', u"1,234,567"},
+      {3221225472, u',', u"3,221,225,472"},
+      {std::numeric_limits<std::int64_t>::max(), u',', u"9,223,372,036,854,775,807"},
+      {-1234, u',', u"-1,234"},
+      {std::numeric_limits<std::int64_t>::min(), u',', u"-9,223,372,036,854,775,808"},
+      {1234567, u'.', u"1.234.567"},
+      {1234567, u'\u202F', u"1\u202F234\u202F567"},
+      {1234567, u'\0', u"1234567"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatGroupedNumber(c.value, c.separator), c.shown) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace ledgerly
