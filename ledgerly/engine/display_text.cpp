@@ -52,9 +52,20 @@ void AppendDisplayText(std::u16string& out, std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
+    // Printable ASCII, most of most names, is copied a run at a time: one push_back per
+    // character was the bulk of the cost of building a listing's lines.
+    std::size_t run_end = i;
+    while (run_end < n && p[run_end] >= 0x20 && p[run_end] < 0x7F) ++run_end;
+    if (run_end > i) {
+      const std::size_t old_size = out.size();
+      out.resize(old_size + (run_end - i));
+      char16_t* dest = out.data() + old_size;
+      for (; i < run_end; ++i) *dest++ = p[i];
+      continue;
+    }
     const unsigned char lead = p[i];
     if (lead < 0x80) {
-      out.push_back(IsLineBreaker(lead) ? kShownForControl : static_cast<char16_t>(lead));
+      out.push_back(kShownForControl);
       ++i;
       continue;
     }
@@ -112,6 +123,16 @@ std::string ToUtf8(std::u16string_view text) {
   out.reserve(text.size());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
+    // ASCII is copied a run at a time, as in AppendDisplayText.
+    std::size_t run_end = i;
+    while (run_end < n && text[run_end] < 0x80) ++run_end;
+    if (run_end > i) {
+      const std::size_t old_size = out.size();
+      out.resize(old_size + (run_end - i));
+      char* dest = out.data() + old_size;
+      for (; i < run_end; ++i) *dest++ = static_cast<char>(text[i]);
+      if (i == n) break;
+    }
     const char32_t unit = text[i];
     if (unit < 0xD800 || unit > 0xDFFF) {
       AppendUtf8(out, unit);
