@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--sort-lines") {
       if (argc != 3 || i != 1) return ledgerly::Usage();
-      return SortLinesMain(argv[2]);
+      return ledgerly::SortLinesMain(argv[2]);
     } else if (arg == "--no-extensions") {
       options.extensions = false;
     } else if (arg == "--sizes") {
