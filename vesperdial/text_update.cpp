@@ -1,0 +1,45 @@
+#include "text_update.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdio>
+
+namespace vesperdial {
+namespace {
+
+void WriteTwoDigits(std::array<char, 3>& field, int value) {
+  std::snprintf(field.data(), field.size(), "%02u", static_cast<unsigned>(value) % 100u);
+}
+
+}  // namespace
+
+std::array<char, 20> FormatDateText(const QDate& date, const QLocale& locale) {
+  std::array<char, 20> text{};
+  const QString formatted = locale.toString(date, QStringLiteral("d' / 'MMM' / 'yyyy"));
+  std::size_t length = 0;
+  for (const char32_t c : formatted.toUcs4()) {
+    if (length + 1 == text.size() || c == 0) break;
+    text[length++] = static_cast<char>(c < 256 ? c : U'?');
+  }
+  return text;
+}
+
+FaceTexts TextsAt(const QDateTime& localTime, const QLocale& locale) {
+  const QTime time = localTime.time();
+  FaceTexts texts;
+  texts.DateText = FormatDateText(localTime.date(), locale);
+  WriteTwoDigits(texts.SecondText, time.second());
+  WriteTwoDigits(texts.MinuteText, time.minute());
+  WriteTwoDigits(texts.HourText, time.hour());
+  return texts;
+}
+
+bool TextUpdater::Update(const QDateTime& localTime, const QLocale& locale, FaceTexts& texts) {
+  const auto second = static_cast<std::uint16_t>(localTime.time().second());
+  if (second == LastSecond) return false;
+  LastSecond = second;
+  texts = TextsAt(localTime, locale);
+  return true;
+}
+
+}  // namespace vesperdial
