@@ -1,27 +1,155 @@
 #include "listing_sort.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "natural_order.h"
+#include "natural_key.h"
 #include "shell_sort.h"
 
 namespace ledgerly {
+namespace {
 
+using LineIndex = std::uint32_t;
+
+// The natural keys of all lines in one block, so that sorting reads memory, not strings.
+class KeyBlock {
+ public:
+  explicit KeyBlock(const std::vector<std::u16string>& lines) : starts_(lines.size() + 1) {
+    std::size_t room = sizeof(std::uint64_t);  // every eight-byte read stays inside
+    for (const std::u16string& line : lines) room += MaxNaturalKeyLength(line.size());
+    bytes_ = std::make_unique_for_overwrite<char[]>(room);
+    char* end = bytes_.get();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      starts_[k] = static_cast<std::size_t>(end - bytes_.get());
+      end = WriteNaturalKey(end, lines[k]);
+    }
+    starts_[lines.size()] = static_cast<std::size_t>(end - bytes_.get());
+    std::memset(end, 0, sizeof(std::uint64_t));
+  }
+
+  std::size_t Start(LineIndex line) const { return starts_[line]; }
+  std::size_t Length(LineIndex line) const { return starts_[line + 1] - starts_[line]; }
+
+  // Bytes `depth` to `depth` + 7 of the key at `start` of `length` bytes, the first in the
+  // highest byte, zeros past its end. Keys hold no zero byte, so a zero low byte means the
+  // key ended.
+  std::uint64_t Chunk(std::size_t start, std::size_t length, std::size_t depth) const {
+    if (depth >= length) return 0;
+    std::uint64_t chunk;
+    std::memcpy(&chunk, bytes_.get() + start + depth, sizeof chunk);
+    static_assert(std::endian::native == std::endian::little);
+    chunk = __builtin_bswap64(chunk);
+    const std::size_t rest = length - depth;
+    return rest >= 8 ? chunk : chunk & (~std::uint64_t{0} << (64 - 8 * rest));
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::vector<std::size_t> starts_;
+};
+
+struct SortRecord {
+  std::uint64_t chunk;
+  std::size_t key_start;
+  LineIndex key_length;
+  LineIndex line;
+};
+
+// The lines in ascending natural order, as indexes, with `equal_to_previous[k]` set when
+// the line at k is equal in natural order to the one before it. Sorts the keys eight bytes
+// at a time, going deeper only into groups whose bytes so far are all the same.
+void NaturalOrder(const std::vector<std::u16string>& lines, std::vector<LineIndex>& order,
+                  std::vector<bool>& equal_to_previous) {
+  const KeyBlock keys(lines);
+  std::vector<SortRecord> records(lines.size());
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const auto line = static_cast<LineIndex>(k);
+    records[k] = {0, keys.Start(line), static_cast<LineIndex>(keys.Length(line)), line};
+  }
+  equal_to_previous.assign(lines.size(), false);
+
+  struct Group {
+    std::size_t begin, end, depth;
+  };
+  std::vector<Group> pending{{0, records.size(), 0}};
+  while (!pending.empty()) {
+    const Group group = pending.back();
+    pending.pop_back();
+    SortRecord* const first = records.data() + group.begin;
+    SortRecord* const last = records.data() + group.end;
+    bool all_same = true;
+    for (SortRecord* r = first; r != last; ++r) {
+      r->chunk = keys.Chunk(r->key_start, r->key_length, group.depth);
+      all_same = all_same && r->chunk == first->chunk;
+    }
+    // Lines of one directory share their path: no need to sort what is all the same.
+    if (!all_same) {
+      std::sort(first, last,
+                [](const SortRecord& a, const SortRecord& b) { return a.chunk < b.chunk; });
+    }
+    for (SortRecord* run = first; run != last;) {
+      SortRecord* run_end = run + 1;
+      while (run_end != last && run_end->chunk == run->chunk) ++run_end;
+      if (run_end - run > 1) {
+        const auto begin = static_cast<std::size_t>(run - records.data());
+        const auto end = static_cast<std::size_t>(run_end - records.data());
+        if ((run->chunk & 0xFF) == 0) {
+          for (std::size_t k = begin + 1; k < end; ++k) equal_to_previous[k] = true;
+        } else {
+          pending.push_back({begin, end, group.depth + sizeof(std::uint64_t)});
+        }
+      }
+      run = run_end;
+    }
+  }
+  order.resize(records.size());
+  for (std::size_t k = 0; k < records.size(); ++k) order[k] = records[k].line;
+}
+
+}  // namespace
+
+// The Shell sort decides only where lines that are equal in natural order but differ end
+// up. So the lines are sorted once by their natural keys, each gets the rank of its class
+// of equal lines, and only when some class mixes different lines does the Shell sort run,
+// over the ranks, which compare exactly as IsStringLess compares the lines. When every
+// class holds copies of one line, all orders within a class look the same.
 void SortCollection(EntryList& col) {
-  if (col.Count() < 2) return;
+  const std::size_t count = col.Count();
+  if (count < 2) return;
   std::vector<std::u16string> lines;
-  lines.reserve(col.Count());
-  for (std::size_t position = 1; position <= col.Count(); ++position) {
+  lines.reserve(count);
+  for (std::size_t position = 1; position <= count; ++position) {
     lines.push_back(std::move(col.Item(position)));
   }
-  ShellSortArray(lines, [](const std::u16string& picked, const std::u16string& other) {
-    return IsStringLess(picked, other);
-  });
-  for (std::size_t position = 1; position <= col.Count(); ++position) {
-    col.Item(position) = std::move(lines[position - 1]);
+
+  std::vector<LineIndex> order;
+  std::vector<bool> equal_to_previous;
+  NaturalOrder(lines, order, equal_to_previous);
+
+  bool mixed_class = false;
+  for (std::size_t k = 1; k < count && !mixed_class; ++k) {
+    mixed_class = equal_to_previous[k] && lines[order[k - 1]] != lines[order[k]];
   }
+  if (mixed_class) {
+    // The rank in the high half, the line's index in the low half.
+    std::vector<std::uint64_t> ranked(count);
+    std::uint64_t rank = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k > 0 && !equal_to_previous[k]) ++rank;
+      ranked[order[k]] = (rank << 32) | order[k];
+    }
+    ShellSortArray(ranked, [](std::uint64_t picked, std::uint64_t other) {
+      return (picked >> 32) < (other >> 32);
+    });
+    for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<LineIndex>(ranked[k]);
+  }
+  for (std::size_t k = 0; k < count; ++k) col.Item(k + 1) = std::move(lines[order[k]]);
 }
 
 }  // namespace ledgerly

@@ -133,12 +133,12 @@ TEST(SortCollectionTest, SortsTheExamples) {
 
 // Names built to collide: the same name in other cases and with other leading zeros, and
 // exact copies, so that many lines are equal in natural order without being identical.
-std::u16string RandomLine(std::mt19937& random, int variety) {
+std::u16string RandomLine(std::mt19937& random, int variety, const std::u16string& prefix) {
   static const std::vector<std::u16string> stems = {u"a",      u"A",    u"b",    u"B", u"Photo ",
                                                     u"photo ", u"dir/", u"DIR/", u"x"};
   static const std::vector<std::u16string> numbers = {u"1",   u"01", u"001", u"2", u"10",
                                                       u"010", u"9",  u"0",   u"00"};
-  std::u16string line;
+  std::u16string line = prefix;
   const int pieces = 1 + static_cast<int>(random() % 3);
   for (int i = 0; i < pieces; ++i) {
     line += stems[random() % std::min<std::size_t>(stems.size(), variety)];
@@ -155,7 +155,9 @@ TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnRandomLists) {
   for (int count : counts) {
     for (int variety : {2, 4, 9}) {
       EntryList expected;
-      for (int i = 0; i < count; ++i) expected.Append(RandomLine(random, variety));
+      // A shared path as long as several sort steps of the keys.
+      const std::u16string prefix = count % 2 ? u"home/user/Pictures/2024/" : u"";
+      for (int i = 0; i < count; ++i) expected.Append(RandomLine(random, variety, prefix));
       EntryList col = expected;
       testing::ReferenceShellSort(expected, [](const std::u16string& a, const std::u16string& b) {
         return IsStringLess(a, b);

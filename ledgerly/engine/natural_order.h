@@ -14,4 +14,9 @@ bool IsNum(std::u16string_view s);
 // order give false both ways. Never fails, never copies, stops at the first difference.
 bool IsStringLess(std::u16string_view sString1, std::u16string_view sString2);
 
+// The same order as one answer: negative when `a` comes first, 0 when the two are equal in
+// natural order (identical or not), positive when `b` comes first. Lets a sort tell "equal"
+// from "after" with one walk of the texts.
+int CompareNatural(std::u16string_view a, std::u16string_view b);
+
 }  // namespace ledgerly

@@ -1,0 +1,169 @@
+#include "sort_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "entry_list.h"
+#include "listing_sort.h"
+
+namespace ledgerly {
+namespace {
+
+bool ReadWholeFile(const char* path, std::string& data) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && info.st_size > 0) data.reserve(static_cast<size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      close(fd);
+      return got == 0;
+    }
+    data.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+bool WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  return true;
+}
+
+// The length of the UTF-8 sequence at the front of `bytes` and its code point, or 0 when
+// it is ill-formed (overlong, surrogate, above U+10FFFF, cut short).
+size_t DecodeUtf8(std::string_view bytes, char32_t& code) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  size_t length;
+  char32_t minimum;
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) {
+    length = 2, code = lead & 0x1F, minimum = 0x80;
+  } else if (lead < 0xF0) {
+    length = 3, code = lead & 0x0F, minimum = 0x800;
+  } else if (lead < 0xF5) {
+    length = 4, code = lead & 0x07, minimum = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+void AppendUtf16(std::u16string& out, std::string_view bytes) {
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(bytes.substr(i), code);
+    if (length == 0) {
+      out.push_back(u'\uFFFD');
+      ++i;
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char16_t>(code));
+      i += length;
+    } else {
+      code -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+      i += length;
+    }
+  }
+}
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+      continue;
+    }
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    }
+    if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    }
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+}  // namespace
+
+int SortLinesMain(const char* path) {
+  std::string data;
+  if (!ReadWholeFile(path, data)) {
+    std::fprintf(stderr, "ledgerly-dump: cannot read %s: %s\n", path, std::strerror(errno));
+    return 1;
+  }
+  EntryList col;
+  std::string_view rest = data;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    std::u16string text;
+    AppendUtf16(text, line);
+    col.Append(std::move(text));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  std::string().swap(data);
+
+  SortCollection(col);
+
+  std::string out;
+  out.reserve(1 << 20);
+  bool written = true;
+  for (const std::u16string& line : col) {
+    AppendUtf8(out, line);
+    out.push_back('\n');
+    if (out.size() >= (1 << 20) - 4096) {
+      written = WriteAll(out);
+      if (!written) break;
+      out.clear();
+    }
+  }
+  if (!written || !WriteAll(out)) {
+    std::fprintf(stderr, "ledgerly-dump: cannot write the sorted lines: %s\n",
+                 std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace ledgerly

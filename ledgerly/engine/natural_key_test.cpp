@@ -1,0 +1,82 @@
+#include "natural_key.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "natural_order.h"
+
+namespace ledgerly {
+namespace {
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// The order of two keys must be the order of their texts, and equal keys equal texts.
+void ExpectSameOrder(const std::u16string& a, const std::u16string& b) {
+  const std::string key_a = NaturalKey(a);
+  const std::string key_b = NaturalKey(b);
+  ASSERT_EQ(Sign(key_a.compare(key_b)), Sign(CompareNatural(a, b)))
+      << std::string(a.begin(), a.end()) << " against " << std::string(b.begin(), b.end());
+}
+
+TEST(NaturalKeyTest, OrdersEveryPairOfSingleCharacters) {
+  std::vector<std::u16string> texts;
+  for (unsigned code = 0; code < 0x600; ++code) texts.emplace_back(1, static_cast<char16_t>(code));
+  for (unsigned code : {0x1E9Eu, 0x212Au, 0xD800u, 0xDFFFu, 0xFF21u, 0xFF41u, 0xFFFFu}) {
+    texts.emplace_back(1, static_cast<char16_t>(code));
+  }
+  for (const std::u16string& a : texts) {
+    for (const std::u16string& b : texts) ExpectSameOrder(a, b);
+  }
+}
+
+TEST(NaturalKeyTest, OrdersNumbersOfAnyLength) {
+  const std::vector<std::u16string> texts = {
+      u"",
+      u"0",
+      u"000",
+      u"7",
+      u"07",
+      u"10",
+      u"x0y",
+      u"x00y",
+      u"x1y",
+      std::u16string(253, u'9'),
+      std::u16string(254, u'1'),
+      u"0" + std::u16string(254, u'1'),
+      std::u16string(254, u'9'),
+      std::u16string(300, u'1'),
+      u"1" + std::u16string(300, u'0'),
+  };
+  for (const std::u16string& a : texts) {
+    for (const std::u16string& b : texts) ExpectSameOrder(a, b);
+  }
+}
+
+TEST(NaturalKeyTest, AgreesWithTheComparisonOnRandomTexts) {
+  const std::vector<std::u16string> pieces = {
+      u"a",      u"A",      u"z",      u"Z",      u"0",      u"00",     u"1",
+      u"01",     u"9",      u"10",     u"099",    u"\u00E9", u"\u00C9", u" ",
+      u"-",      u",",      u"/",      u".",      u"_",      u"~",      u"\u007F",
+      u"\u0080", u"\u03A3", u"\u03C2", u"\u212A", u"k",      u"\u0000", u"\uFFFF"};
+  std::mt19937 random(99);
+  const auto text = [&] {
+    std::u16string t;
+    const int count = static_cast<int>(random() % 7);
+    for (int i = 0; i < count; ++i) t += pieces[random() % pieces.size()];
+    return t;
+  };
+  for (int round = 0; round < 100000; ++round) {
+    const std::u16string a = text();
+    const std::u16string b = text();
+    ExpectSameOrder(a, b);
+    const std::string key = NaturalKey(a);
+    ASSERT_EQ(key.find('\0'), std::string::npos);
+    ASSERT_LE(key.size(), MaxNaturalKeyLength(a.size()));
+  }
+}
+
+}  // namespace
+}  // namespace ledgerly
