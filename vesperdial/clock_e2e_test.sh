@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# End to end: runs the real clock under its own Xvfb (no window manager) and checks its place
+# and size, that its client area shows exactly the face the renderer draws for the time shown
+# (at scale 1 and at QT_SCALE_FACTOR 2), that a drag moves it, and that the close box ends it
+# with exit code 0. Screenshots, scaled up 4x, go to OUT_DIR.
+# Usage: clock_e2e_test.sh VESPERDIAL FACE_CHECK SCREEN_GRAB
+set -euo pipefail
+
+if [ -z "${VESPERDIAL_E2E_INSIDE:-}" ]; then
+  export VESPERDIAL_E2E_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+program=$1 face_check=$2 grab=$3
+out=${OUT_DIR:-$(mktemp -d)}
+mkdir -p "$out"
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# geometry WINDOW -> "X Y W H" of the window on the screen
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                           /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+start_clock() {
+  "$@" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^VESPERDIAL$' | head -n 1)
+  [ -n "$window" ] || fail "the clock window did not appear"
+  sleep 2.2  # past the first change of the second
+}
+
+# check_face SCALE NAME: the client area against the renderer's faces around now
+check_face() {
+  local k=$1 name=$2 x y w h
+  read -r x y w h < <(geometry "$window")
+  "$grab" "$work/$name.png" $((x + 2 * k)) $((y + 2 * k)) $((178 * k)) $((60 * k))
+  "$grab" "$out/$name.png" "$x" "$y" "$w" "$h" --scale 4
+  "$face_check" "$work/$name.png" --scale "$k" --expected "$work/$name-expected.png" ||
+    fail "$name: the client area is not the rendered face"
+}
+
+# --- At scale 1: place, size, face, drag and close.
+start_clock "$program"
+read -r x y w h < <(geometry "$window")
+[ "$x $y $w $h" = "200 100 182 64" ] || fail "window at $x,$y size ${w}x$h, expected 200,100 182x64"
+echo "window at $x,$y size ${w}x$h"
+check_face 1 vesperdial-face
+
+# Press on the face away from the hot spots and drag by (100, 150).
+xdotool mousemove 300 140 mousedown 1 mousemove 350 200 mousemove 400 290 mouseup 1
+sleep 0.5
+read -r x y w h < <(geometry "$window")
+[ "$x $y" = "300 250" ] || fail "after the drag the window is at $x,$y, expected 300,250"
+echo "dragged to $x,$y"
+
+# The close box: face pixel (170, 52) is screen point (x + 2 + 170, y + 2 + 52).
+xdotool mousemove $((x + 172)) $((y + 54)) click 1
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the clock did not end after a press on its close box"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit code $status after closing, expected 0"
+echo "closed through the close box, exit code 0"
+
+# --- At QT_SCALE_FACTOR 2: the face at twice the size, every dot a sharp 2 x 2 square.
+start_clock env QT_SCALE_FACTOR=2 "$program"
+read -r x y w h < <(geometry "$window")
+[ "$w $h" = "364 128" ] || fail "at scale 2 the window is ${w}x$h, expected 364x128"
+check_face 2 vesperdial-face-scale2
+kill "$pid"
+wait "$pid" || true
+pid=
+echo "PASS"
