@@ -2,6 +2,7 @@
 // directory paths takes the place of recursion, each directory is searched to its end
 // before the next one is taken, and so at most one search is ever open.
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,12 +90,21 @@ void Listing::RefreshListing() {
   std::string sRoot = sLastPath;
   if (sRoot.empty() || sRoot.back() != '/') sRoot.push_back('/');
 
+  // A stage that throws (out of memory, most likely) ends there, but the pointer, the
+  // hand-over and the first batch still happen, so the program never stays busy and shows
+  // what was gathered.
   auto colLines = std::make_unique<EntryList>();
-  EntryLineBuilder lines(file_system_, window_, thousands_separator_);
-  WalkDirectories(file_system_, window_, lines, sRoot, *colLines);
+  try {
+    EntryLineBuilder lines(file_system_, window_, thousands_separator_);
+    WalkDirectories(file_system_, window_, lines, sRoot, *colLines);
+  } catch (const std::exception&) {
+  }
   const Clock::time_point walked = Clock::now();
 
-  if (window_.IsChecked(Option::kSort)) SortCollection(*colLines);
+  try {
+    if (window_.IsChecked(Option::kSort)) SortCollection(*colLines);
+  } catch (const std::exception&) {
+  }
   const Clock::time_point sorted = Clock::now();
 
   window_.SetBusyPointer(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,6 +206,19 @@ TEST_F(DirectoryWalkTest, WindowShowsWorkWhileTheWalkRuns) {
   EXPECT_EQ(window.busy_history(), (std::vector<bool>{true, false}));
   EXPECT_EQ(window.caption(), u"");
   EXPECT_EQ(listing.sInfoAction, u"");
+}
+
+TEST_F(DirectoryWalkTest, WalkThatThrowsStillEndsTheListingAndShowsWhatItGathered) {
+  BuildExample();
+  fs.on_start_search = [](const std::string& dir) {
+    if (dir == "/r/A/") throw std::bad_alloc();
+  };
+  window.Check(Option::kSubDirs);
+  window.Check(Option::kSort);
+  listing.RefreshListing();
+  EXPECT_FALSE(window.busy());
+  EXPECT_EQ(window.text(), u"B/\r\nB/b1\r\nx.txt\r\n");
+  EXPECT_EQ(window.caption(), u"");
 }
 
 TEST_F(DirectoryWalkTest, SortOutputOrdersTheWholeListingNaturally) {
