@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -24,6 +25,10 @@
 // "ledgerly.timing" (off unless QT_LOGGING_RULES turns it on) tells a benchmark when the
 // first batch reached the screen.
 Q_LOGGING_CATEGORY(lcTiming, "ledgerly.timing", QtWarningMsg)
+
+// The icons are built into this static library; its resource initializer has to be
+// called by name, from outside any namespace, or the linker drops it.
+static void InitLedgerlyResources() { Q_INIT_RESOURCE(ledgerly); }
 
 namespace ledgerly {
 namespace {
@@ -68,6 +73,7 @@ frmMain::frmMain(const WindowEnvironment& environment, QWidget* parent)
       listing_(*environment.file_system, *this, ThousandsSeparator()) {
   setObjectName("frmMain");
   setWindowTitle("Ledgerly");
+  InitLedgerlyResources();
   QIcon icon;
   icon.addFile(":/ledgerly/ledgerly-16.xpm", QSize(16, 16));
   icon.addFile(":/ledgerly/ledgerly-32.xpm", QSize(32, 32));
@@ -121,6 +127,15 @@ void frmMain::CreateControls() {
   dirMain->setIndentation(12);
   dirMain->setRootIndex(dir_model_->index("/"));
   place(dirMain, kDirDesign);
+  // The model reads folders in the background: once the folders above the current one
+  // have arrived, the current one can be scrolled into view.
+  connect(dir_model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    const QModelIndex current = dirMain->currentIndex();
+    const QString path = dir_model_->filePath(current);
+    if (current.isValid() && path.startsWith(loaded) && path != loaded) {
+      dirMain->scrollTo(current);
+    }
+  });
   connect(dirMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) {
@@ -144,6 +159,20 @@ void frmMain::CreateControls() {
   lblInfo->setFocusPolicy(Qt::NoFocus);
   lblInfo->setCursor(Qt::PointingHandCursor);
   place(lblInfo, kInfoDesign);
+  // The layout leaves the label as high as the drive list plus a pixel or two: a font
+  // small enough for two lines lets "More files.  Click here to show next batch." be
+  // read in the narrow left column.
+  const int label_inside = driveMain->height() + qRound(255 / pixel_factor_) - 15 - 2;
+  QFont small = lblInfo->font();
+  for (int pixels = 12; pixels > 7; --pixels) {
+    small.setPixelSize(pixels);
+    if (2 * QFontMetrics(small).lineSpacing() <= label_inside) break;
+  }
+  lblInfo->setFont(small);
+  lblInfo->setContentsMargins(2, 0, 2, 0);
+  // The label overlaps the list's bottom edge by a pixel: it is drawn whole, on top.
+  lblInfo->setAutoFillBackground(true);
+  lblInfo->raise();
   connect(lblInfo, &ClickableLabel::clicked, this, [this] { listing_.ClickInfo(); });
 
   setTabOrder(driveMain, dirMain);

@@ -114,6 +114,9 @@ for _ in $(seq 40); do
   sleep 0.2
 done
 eval "$(xdotool getwindowgeometry --shell "$window")"
+if [ -x "$bin_dir/screen-grab" ]; then
+  "$bin_dir/screen-grab" "$out_dir/ledgerly-more-files-x2.png" "$X" "$Y" "$WIDTH" "$HEIGHT" --scale 2
+fi
 xdotool mousemove --window "$window" 20 $((HEIGHT - 6)) click 1
 sleep 0.5
 copy_listing "$work/batch2"
