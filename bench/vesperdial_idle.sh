@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The running clock at rest: resident memory and CPU time over an idle stretch (60 s unless
+# given), measured from /proc for the clock's own process under a private Xvfb.
+# Usage: bench/vesperdial_idle.sh [PROGRAM [SECONDS]]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$root/build/bin/vesperdial}
+seconds=${2:-60}
+
+if [ -z "${VESPERDIAL_IDLE_INSIDE:-}" ]; then
+  export VESPERDIAL_IDLE_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program" "$seconds"
+fi
+
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+timeout 20 xdotool search --sync --onlyvisible --name '^VESPERDIAL$' >/dev/null
+sleep 3  # let start-up settle
+
+ticks=$(getconf CLK_TCK)
+# utime + stime, in clock ticks (fields 14 and 15 of /proc/PID/stat, after the command name)
+cpu_ticks() { sed 's/^.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
+start_cpu=$(cpu_ticks)
+start_time=$(date +%s.%N)
+sleep "$seconds"
+end_cpu=$(cpu_ticks)
+end_time=$(date +%s.%N)
+
+rss=$(awk '/^VmRSS/ {print $2, $3}' "/proc/$pid/status")
+hwm=$(awk '/^VmHWM/ {print $2, $3}' "/proc/$pid/status")
+awk -v c0="$start_cpu" -v c1="$end_cpu" -v t0="$start_time" -v t1="$end_time" -v hz="$ticks" \
+    -v rss="$rss" -v hwm="$hwm" 'BEGIN {
+  cpu = (c1 - c0) / hz; wall = t1 - t0;
+  printf "vesperdial idle: %.1f s wall, %.2f s CPU, %.3f %% of one core\n", wall, cpu, 100 * cpu / wall;
+  printf "vesperdial resident memory: %s now, %s peak\n", rss, hwm;
+}'
