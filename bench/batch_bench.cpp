@@ -1,0 +1,62 @@
+// Cost of showing one batch of a listing of 10k, 100k and 1M lines: a batch takes lines
+// from the front of colPending, so its cost should follow the batch, not the listing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "listing.h"
+#include "listing_window.h"
+#include "synthetic_file_system.h"
+
+namespace ledgerly {
+namespace {
+
+class CountingWindow final : public ListingWindow {
+ public:
+  void SetListingText(std::u16string text) override {
+    if (text.empty()) return;  // the clearing at the start of a listing
+    shown_ += text.size();
+    ++batches_;
+  }
+  void SetInfoCaption(const std::u16string&) override {}
+  void RepaintInfo() override {}
+  void SetBusyPointer(bool) override {}
+  bool IsChecked(Option option) const override { return option == Option::kExtension; }
+
+  double CharactersPerBatch() const {
+    return batches_ == 0 ? 0 : static_cast<double>(shown_) / static_cast<double>(batches_);
+  }
+
+ private:
+  std::size_t shown_ = 0;
+  std::size_t batches_ = 0;
+};
+
+void BM_ShowNextBatch(benchmark::State& state) {
+  const auto lines = static_cast<std::size_t>(state.range(0));
+  SyntheticFileSystem file_system(lines, 55);
+  CountingWindow window;
+  Listing listing(file_system, window);
+  listing.sLastPath.assign(1, '/');
+  listing.RefreshListing();
+
+  for (auto _ : state) {
+    if (listing.colPending == nullptr) {
+      state.PauseTiming();
+      listing.RefreshListing();
+      state.ResumeTiming();
+    }
+    listing.ShowNextBatch();
+  }
+  state.counters["chars_per_batch"] = window.CharactersPerBatch();
+}
+BENCHMARK(BM_ShowNextBatch)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ledgerly
+
+BENCHMARK_MAIN();

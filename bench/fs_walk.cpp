@@ -1,0 +1,95 @@
+// fs-walk: the least a listing can cost through PosixFileSystem. It walks DIR and every
+// directory below it in the engine's order and prints each relative path as the bytes it
+// is, with no line building, no UTF-16 and no batches, so that set beside ledgerly-dump it
+// shows what the engine adds over the file system.
+//
+//   fs-walk [--sizes] DIR
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "posix_file_system.h"
+
+namespace ledgerly {
+namespace {
+
+class Output {
+ public:
+  ~Output() { Flush(); }
+  void Append(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= (1 << 20)) Flush();
+  }
+  void Flush() {
+    for (std::size_t done = 0; done < buffer_.size();) {
+      const ssize_t written = write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
+      if (written <= 0) break;
+      done += static_cast<std::size_t>(written);
+    }
+    buffer_.clear();
+  }
+
+ private:
+  std::string buffer_;
+};
+
+int Walk(const std::string& root_arg, bool sizes) {
+  std::string root = root_arg;
+  if (root.empty() || root.back() != '/') root += '/';
+  PosixFileSystem file_system;
+  Output output;
+  std::vector<std::string> work{std::string()};  // the back is searched next
+  std::string dir;
+  std::string entry;
+  std::string name;
+  std::string line;
+  while (!work.empty()) {
+    const std::string rel_dir = std::move(work.back());
+    work.pop_back();
+    dir.assign(root).append(rel_dir);
+    for (bool found = file_system.StartSearch(dir, &name); found;
+         found = file_system.NextName(&name)) {
+      if (name == "." || name == "..") continue;
+      entry.assign(dir).append(name);
+      const auto attributes = file_system.Attributes(entry);
+      line.assign(rel_dir).append(name);
+      if (!attributes || (*attributes & kDirectoryAttribute) != 0) {
+        work.push_back(line + '/');
+        line += '/';
+      } else if (sizes) {
+        if (const auto length = file_system.FileLength(entry)) {
+          line.append(" - ").append(std::to_string(*length));
+        }
+      }
+      line += '\n';
+      output.Append(line);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace ledgerly
+
+int main(int argc, char** argv) {
+  bool sizes = false;
+  const char* dir = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--sizes") == 0) {
+      sizes = true;
+    } else if (dir == nullptr && argv[i][0] != '-') {
+      dir = argv[i];
+    } else {
+      dir = nullptr;
+      break;
+    }
+  }
+  if (dir == nullptr) {
+    std::fputs("usage: fs-walk [--sizes] DIR\n", stderr);
+    return 2;
+  }
+  return ledgerly::Walk(dir, sizes);
+}

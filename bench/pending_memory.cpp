@@ -1,0 +1,92 @@
+// pending-memory: how many bytes a listing's pending lines cost. Builds a listing of LINES
+// lines of 57 characters (55 of name, CR LF) through the real engine, as a directory walk
+// would, and prints the heap and resident memory it holds once the first batch is shown,
+// per line and against the floor of UTF-16 text plus a 4-byte offset per line.
+//
+//   pending-memory [LINES]        (1,000,000 by default)
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "listing.h"
+#include "listing_window.h"
+#include "synthetic_file_system.h"
+
+namespace ledgerly {
+namespace {
+
+constexpr std::size_t kNameLength = 55;
+constexpr std::size_t kLineLength = kNameLength + 2;
+
+class SilentWindow final : public ListingWindow {
+ public:
+  void SetListingText(std::u16string text) override { text_ = std::move(text); }
+  void SetInfoCaption(const std::u16string&) override {}
+  void RepaintInfo() override {}
+  void SetBusyPointer(bool) override {}
+  bool IsChecked(Option option) const override { return option == Option::kExtension; }
+
+ private:
+  std::u16string text_;
+};
+
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// A "Vm..." figure of /proc/self/status in bytes.
+std::size_t StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == key + ":") {
+      std::size_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  }
+  return 0;
+}
+
+int Run(std::size_t lines) {
+  SyntheticFileSystem file_system(lines, kNameLength);
+  SilentWindow window;
+  Listing listing(file_system, window);
+  listing.sLastPath.assign(1, '/');
+
+  const std::size_t heap_before = HeapInUse();
+  const std::size_t rss_before = StatusBytes("VmRSS");
+  listing.RefreshListing();
+  const std::size_t heap_after = HeapInUse();
+  const std::size_t rss_after = StatusBytes("VmRSS");
+  const std::size_t peak = StatusBytes("VmHWM");
+
+  const std::size_t pending = listing.colPending ? listing.colPending->Count() : 0;
+  if (pending == 0) {
+    std::fprintf(stderr, "pending-memory: nothing pending\n");
+    return 1;
+  }
+  const double floor = kLineLength * sizeof(char16_t) + 4.0;
+  const double heap_per_line = static_cast<double>(heap_after - heap_before) / pending;
+  const double rss_per_line = static_cast<double>(rss_after - rss_before) / pending;
+  std::printf("lines pending          %zu of %zu (%zu characters each)\n", pending,
+              listing.last_timings().lines, kLineLength);
+  std::printf("heap per line          %.1f bytes (%.2f x the floor of %.1f)\n", heap_per_line,
+              heap_per_line / floor, floor);
+  std::printf("resident per line      %.1f bytes (%.2f x the floor)\n", rss_per_line,
+              rss_per_line / floor);
+  std::printf("peak resident process  %.1f MiB\n", peak / 1048576.0);
+  return 0;
+}
+
+}  // namespace
+}  // namespace ledgerly
+
+int main(int argc, char** argv) {
+  const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;
+  return ledgerly::Run(lines);
+}
