@@ -45,12 +45,31 @@ check_face() {
     fail "$name: the client area is not the rendered face"
 }
 
-# --- At scale 1: place, size, face, drag and close.
-start_clock "$program"
+# A stand-in for the desktop's opener records what the clock asks it to open.
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
+# --- At scale 1: place, size, face, link, drag and close.
+start_clock env PATH="$work/bin:$PATH" "$program"
 read -r x y w h < <(geometry "$window")
 [ "$x $y $w $h" = "200 100 182 64" ] || fail "window at $x,$y size ${w}x$h, expected 200,100 182x64"
 echo "window at $x,$y size ${w}x$h"
+# Always on top, a tool (utility) window, no decorations asked of a window manager.
+props=$(xprop -id "$window" _NET_WM_STATE _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS)
+grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "not marked to stay on top: $props"
+grep -q '_NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" || fail "not a tool window: $props"
+grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x1, 0x0' <<<"$props" || fail "decorated: $props"
 check_face 1 vesperdial-face
+
+# The credit line: face pixel (50, 51) asks the desktop to open the home page, and no drag.
+xdotool mousemove 252 153 click 1
+for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
+[ "$(cat "$work/opened" 2>/dev/null)" = "https://vesperdial.example/" ] ||
+  fail "the credit line opened '$(cat "$work/opened" 2>/dev/null)'"
+read -r x y w h < <(geometry "$window")
+[ "$x $y" = "200 100" ] || fail "a press on the credit line moved the window to $x,$y"
+echo "credit line opened $(cat "$work/opened")"
 
 # Press on the face away from the hot spots and drag by (100, 150).
 xdotool mousemove 300 140 mousedown 1 mousemove 350 200 mousemove 400 290 mouseup 1

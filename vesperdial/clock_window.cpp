@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimerEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "hot_spots.h"

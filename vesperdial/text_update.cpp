@@ -1,7 +1,6 @@
 #include "text_update.h"
 
 #include <QString>
-#include <QStringView>
 #include <cstdio>
 
 namespace vesperdial {
