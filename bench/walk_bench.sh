@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Whole-process walk timings, side by side in one hyperfine run, warm cache, output to
+# /dev/null: ledgerly-dump against find over the same tree, names alone and with sizes, and
+# fs-walk (the same walk without the engine) as the floor of what the file system costs.
+# Prints one line per pair with the ratio of the medians; "ratio" < 1 means faster than find.
+#
+#   bench/walk_bench.sh [BIN_DIR [TREE]]     (defaults: build-bench/bin, /tmp/ledgerly-bench)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build-bench/bin}
+tree=${2:-/tmp/ledgerly-bench}
+runs=${WALK_RUNS:-30}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+python3 "$root/bench/make_tree.py" "$tree"
+dump="$bin/ledgerly-dump"
+walk="$bin/fs-walk"
+
+# The same listing must come out of both programs before their times mean anything.
+if ! diff <("$dump" --subdirs --unsorted "$tree" 2>/dev/null | tr -d '\r' | sort) \
+          <(find "$tree" -mindepth 1 \( -type d -printf '%P/\n' \) -o -printf '%P\n' | sort) \
+          >/dev/null; then
+  echo "walk_bench: ledgerly-dump and find list different entries" >&2
+  exit 1
+fi
+
+hyperfine -N --style basic --warmup 3 --runs "$runs" --output=null --export-json "$out/walk.json" \
+  -n "dump names" "$dump --subdirs --unsorted $tree" \
+  -n "find names" "find $tree -printf %P\\n" \
+  -n "dump sizes" "$dump --subdirs --unsorted --sizes $tree" \
+  -n "find sizes" "find $tree -printf %P\\ -\\ %s\\n" \
+  -n "fs-walk names" "$walk $tree" \
+  -n "fs-walk sizes" "$walk --sizes $tree" >"$out/hyperfine.txt"
+
+echo "--- one run's own breakdown (walk, sort, batches, output):"
+"$dump" --subdirs --unsorted "$tree" 2>&1 >/dev/null
+"$dump" --subdirs --unsorted --sizes "$tree" 2>&1 >/dev/null
+
+python3 - "$out/walk.json" <<'PY'
+import json, sys
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+def ms(name): return results[name]["median"] * 1000
+rows = [
+    ("ledgerly-dump --subdirs --unsorted", "dump names", "find names", "<= 0.85"),
+    ("ledgerly-dump --subdirs --unsorted --sizes", "dump sizes", "find sizes", "<= 0.95"),
+    ("fs-walk (floor, no engine)", "fs-walk names", "find names", "-"),
+    ("fs-walk --sizes (floor, no engine)", "fs-walk sizes", "find sizes", "-"),
+]
+print(f"{'walk pair (median of runs)':44} {'ours ms':>9} {'find ms':>9} {'ratio':>7}  target")
+for label, ours, find, target in rows:
+    print(f"{label:44} {ms(ours):9.1f} {ms(find):9.1f} {ms(ours) / ms(find):7.2f}  {target}")
+PY
