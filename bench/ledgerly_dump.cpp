@@ -71,8 +71,25 @@ class Output {
   Output() { buffer_.reserve(kFlushAt + 256 * 1024); }
   ~Output() { Flush(); }
 
+  // Appends `text` as UTF-8. ASCII, nearly all of most listings, is narrowed here in blocks
+  // the compiler can vectorize; every other run goes through the engine's ToUtf8.
   void Append(std::u16string_view text) {
-    buffer_ += ToUtf8(text);
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+      std::size_t ascii_end = i;
+      while (ascii_end + kBlock <= n && IsAsciiBlock(text.data() + ascii_end)) ascii_end += kBlock;
+      while (ascii_end < n && text[ascii_end] < 0x80) ++ascii_end;
+      const std::size_t old_size = buffer_.size();
+      buffer_.resize(old_size + (ascii_end - i));
+      char* dest = buffer_.data() + old_size;
+      for (; i < ascii_end; ++i) *dest++ = static_cast<char>(text[i]);
+
+      std::size_t other_end = i;
+      while (other_end < n && text[other_end] >= 0x80) ++other_end;
+      if (other_end > i) buffer_ += ToUtf8(text.substr(i, other_end - i));
+      i = other_end;
+    }
     if (buffer_.size() >= kFlushAt) Flush();
   }
 
@@ -96,6 +113,13 @@ class Output {
 
  private:
   static constexpr std::size_t kFlushAt = 1 << 20;
+  static constexpr std::size_t kBlock = 16;
+
+  static bool IsAsciiBlock(const char16_t* units) {
+    char16_t any = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) any |= units[k];
+    return any < 0x80;
+  }
   std::string buffer_;
   int error_ = 0;
 };

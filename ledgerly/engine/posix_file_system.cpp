@@ -105,6 +105,7 @@ struct PosixFileSystem::Search {
   void Close() {
     if (dir != nullptr) closedir(dir);
     dir = nullptr;
+    name = std::string_view();
   }
 
   // The name of `full_path` inside this directory when it names one of its entries directly.
@@ -131,8 +132,8 @@ struct PosixFileSystem::Search {
   }
 
   DIR* dir = nullptr;
-  std::string path;  // ends in '/'
-  std::string name;  // the name given last
+  std::string path;       // ends in '/'
+  std::string_view name;  // the name given last, inside readdir's buffer until the next call
   unsigned char type = DT_UNKNOWN;
 };
 
@@ -165,9 +166,9 @@ bool PosixFileSystem::NextName(std::string* name) {
     EndSearch();
     return false;
   }
-  search_->name.assign(entry->d_name);
+  search_->name = entry->d_name;
   search_->type = entry->d_type;
-  *name = search_->name;
+  name->assign(search_->name);
   return true;
 }
 
