@@ -69,38 +69,45 @@ size_t DecodeUtf8(std::string_view bytes, char32_t& code) {
   return length;
 }
 
-void AppendUtf16(std::u16string& out, std::string_view bytes) {
-  out.reserve(bytes.size());
+// UTF-8 to UTF-16; every byte that starts no valid sequence becomes one U+FFFD.
+std::u16string Utf16Of(std::string_view bytes) {
+  std::u16string text(bytes.size(), u'\0');  // never more 16-bit units than bytes
+  char16_t* out = text.data();
   size_t i = 0;
   while (i < bytes.size()) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
-      out.push_back(lead);
+      *out++ = lead;
       ++i;
       continue;
     }
     char32_t code = 0;
     const size_t length = DecodeUtf8(bytes.substr(i), code);
     if (length == 0) {
-      out.push_back(u'\uFFFD');
+      *out++ = u'\uFFFD';
       ++i;
     } else if (code < 0x10000) {
-      out.push_back(static_cast<char16_t>(code));
+      *out++ = static_cast<char16_t>(code);
       i += length;
     } else {
       code -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+      *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
       i += length;
     }
   }
+  text.resize(static_cast<size_t>(out - text.data()));
+  return text;
 }
 
-void AppendUtf8(std::string& out, std::u16string_view text) {
+// UTF-16 to UTF-8 at `out`, which has room for three bytes a unit; a surrogate without its
+// partner becomes U+FFFD. Returns the end of what it wrote.
+char* WriteUtf8(char* out, std::u16string_view text) {
+  const auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];
     if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
+      put(code);
       continue;
     }
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -111,17 +118,18 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
       code = 0xFFFD;
     }
     if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      put(0xC0 | (code >> 6));
     } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      put(0xE0 | (code >> 12));
+      put(0x80 | ((code >> 6) & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      put(0xF0 | (code >> 18));
+      put(0x80 | ((code >> 12) & 0x3F));
+      put(0x80 | ((code >> 6) & 0x3F));
     }
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    put(0x80 | (code & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
@@ -137,22 +145,29 @@ int SortLinesMain(const char* path) {
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
-    std::u16string text;
-    AppendUtf16(text, line);
-    col.Append(std::move(text));
+    col.Append(Utf16Of(line));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   std::string().swap(data);
 
   SortCollection(col);
 
+  constexpr size_t kOutputBlock = size_t{1} << 20;
   std::string out;
-  out.reserve(1 << 20);
   bool written = true;
-  for (const std::u16string& line : col) {
-    AppendUtf8(out, line);
-    out.push_back('\n');
-    if (out.size() >= (1 << 20) - 4096) {
+  // The lines now lie in memory in the order they were read: fetch ahead of the writing.
+  constexpr size_t kFetchAhead = 16;
+  for (size_t position = 1; position <= col.Count(); ++position) {
+    if (position + kFetchAhead <= col.Count()) {
+      __builtin_prefetch(col.Item(position + kFetchAhead).data());
+    }
+    const std::u16string& line = col.Item(position);
+    const size_t used = out.size();
+    out.resize(used + 3 * line.size() + 1);
+    char* end = WriteUtf8(out.data() + used, line);
+    *end++ = '\n';
+    out.resize(static_cast<size_t>(end - out.data()));
+    if (out.size() >= kOutputBlock) {
       written = WriteAll(out);
       if (!written) break;
       out.clear();

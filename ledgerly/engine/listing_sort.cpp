@@ -17,6 +17,9 @@ namespace {
 
 using LineIndex = std::uint32_t;
 
+// Keys and lines are read in an order unrelated to where they lie: ask for them early.
+constexpr std::ptrdiff_t kFetchAhead = 16;
+
 // The natural keys of all lines in one block, so that sorting reads memory, not strings.
 class KeyBlock {
  public:
@@ -32,6 +35,8 @@ class KeyBlock {
     starts_[lines.size()] = static_cast<std::size_t>(end - bytes_.get());
     std::memset(end, 0, sizeof(std::uint64_t));
   }
+
+  void Prefetch(std::size_t offset) const { __builtin_prefetch(bytes_.get() + offset); }
 
   std::size_t Start(LineIndex line) const { return starts_[line]; }
   std::size_t Length(LineIndex line) const { return starts_[line + 1] - starts_[line]; }
@@ -85,6 +90,7 @@ void NaturalOrder(const std::vector<std::u16string>& lines, std::vector<LineInde
     SortRecord* const last = records.data() + group.end;
     bool all_same = true;
     for (SortRecord* r = first; r != last; ++r) {
+      if (last - r > kFetchAhead) keys.Prefetch(r[kFetchAhead].key_start + group.depth);
       r->chunk = keys.Chunk(r->key_start, r->key_length, group.depth);
       all_same = all_same && r->chunk == first->chunk;
     }
@@ -149,7 +155,10 @@ void SortCollection(EntryList& col) {
     });
     for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<LineIndex>(ranked[k]);
   }
-  for (std::size_t k = 0; k < count; ++k) col.Item(k + 1) = std::move(lines[order[k]]);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + kFetchAhead < count) __builtin_prefetch(&lines[order[k + kFetchAhead]]);
+    col.Item(k + 1) = std::move(lines[order[k]]);
+  }
 }
 
 }  // namespace ledgerly

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Whole-process figures of the listing sort: `ledgerly-dump --sort-lines FILE` against
+# `sort -V --parallel=1 FILE`, side by side in one hyperfine run per input, warm cache.
+#
+#   bench/sort_bench.sh [LEDGERLY_DUMP [DATA_DIR]]
+#
+# Makes its inputs once under DATA_DIR (default /tmp/ledgerly-sort-bench): shuffled
+# listing-like lines of about 57 characters, 'home/dir12/sub3/2019-04 Garden/Photo0042.JPG -
+# 1,234,567' style, all different in natural order, 1,000,000 and 1,048,576 of them (a power
+# of two gives the sort's worst gap sequence); and the same with a tenth of the lines
+# replaced by names that differ from another line only in letter case or leading zeros.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dump=${1:-$root/build/bin/ledgerly-dump}
+data=${2:-/tmp/ledgerly-sort-bench}
+runs=${RUNS:-5}
+[ -x "$dump" ] || { echo "sort_bench: no ledgerly-dump at $dump (build it first)" >&2; exit 1; }
+command -v hyperfine >/dev/null || { echo "sort_bench: hyperfine is missing (scripts/setup)" >&2; exit 1; }
+mkdir -p "$data"
+
+make_input() {  # KIND COUNT FILE
+  [ -s "$3" ] && return
+  python3 - "$1" "$2" "$3.tmp" <<'PY'
+import random, sys
+kind, count, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+rnd = random.Random(12345)
+albums = ["Holiday", "Family", "Work", "Garden", "Concert", "Trip", "Misc", "Scans"]
+names = ["Photo", "IMG_", "Report", "notes", "Track ", "scan-", "Invoice", "Draft"]
+exts = ["JPG", "png", "txt", "pdf", "mp3", "docx"]
+seen, lines = set(), []
+base = count if kind == "distinct" else count * 9 // 10
+while len(lines) < base:
+    t = (rnd.randrange(40), rnd.randrange(12), rnd.randrange(2010, 2025), rnd.randrange(8),
+         rnd.randrange(8), rnd.randrange(10000))
+    if t in seen:
+        continue
+    seen.add(t)
+    d, s, y, a, n, num = t
+    name = f"{names[n]}{num:04d}.{exts[num % 6]}"
+    lines.append((t, f"home/dir{d}/sub{s}/{y}-{a + 1:02d} {albums[a]}/", name,
+                  f" - {rnd.randrange(1, 50_000_000):,}"))
+out_lines = [p + n + s for _, p, n, s in lines]
+while len(out_lines) < count:  # the variants: equal in natural order, not identical
+    t, prefix, name, size = rnd.choice(lines)
+    pick = rnd.randrange(3)
+    if pick == 0:
+        name = name.upper()
+    elif pick == 1:
+        name = name.lower()
+    else:
+        name = name.replace(f"{t[5]:04d}", str(t[5]), 1)
+    out_lines.append(prefix + name + size)
+rnd.shuffle(out_lines)
+with open(out, "w") as f:
+    f.write("\n".join(out_lines) + "\n")
+PY
+  mv "$3.tmp" "$3"
+}
+
+inputs=(
+  "distinct 1000000 lines-1000000.txt"
+  "distinct 1048576 lines-1048576.txt"
+  "variants 1000000 variants-1000000.txt"
+  "variants 1048576 variants-1048576.txt"
+)
+printf '%-24s %10s %12s %12s %8s\n' input lines "ledgerly s" "sort -V s" ratio
+for spec in "${inputs[@]}"; do
+  read -r kind count name <<<"$spec"
+  file=$data/$name
+  make_input "$kind" "$count" "$file"
+  # The sort must keep every line: compare the multisets of input and output.
+  if ! cmp -s <(LC_ALL=C sort "$file") <("$dump" --sort-lines "$file" | LC_ALL=C sort); then
+    echo "sort_bench: the sorted output of $name does not hold the same lines" >&2
+    exit 1
+  fi
+  json=$data/$name.json
+  LC_ALL=C hyperfine --style none --warmup 1 --runs "$runs" -N --export-json "$json" \
+    "$dump --sort-lines $file" "sort -V --parallel=1 $file" >/dev/null
+  python3 - "$json" "$name" "$count" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+ours, theirs = results[0]["median"], results[1]["median"]
+print(f"{sys.argv[2]:<24} {int(sys.argv[3]):>10} {ours:>12.3f} {theirs:>12.3f} {ours / theirs:>8.2f}")
+PY
+done
+echo "(medians of $runs runs each; ratio = ledgerly / sort -V; target 0.40 or less)"
