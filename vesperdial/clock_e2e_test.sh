@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: runs the real clock under its own Xvfb (no window manager) and checks its place
 # and size, that its client area shows exactly the face the renderer draws for the time shown
-# (at scale 1 and at QT_SCALE_FACTOR 2), that a drag moves it, and that the close box ends it
+# (at scale 1 and at QT_SCALE_FACTOR 2 and 1.5), that a drag moves it, and that the close box ends it
 # with exit code 0. Screenshots, scaled up 4x, go to OUT_DIR.
 # Usage: clock_e2e_test.sh VESPERDIAL FACE_CHECK SCREEN_GRAB
 set -euo pipefail
@@ -88,12 +88,17 @@ pid=
 [ "$status" -eq 0 ] || fail "exit code $status after closing, expected 0"
 echo "closed through the close box, exit code 0"
 
-# --- At QT_SCALE_FACTOR 2: the face at twice the size, every dot a sharp 2 x 2 square.
-start_clock env QT_SCALE_FACTOR=2 "$program"
-read -r x y w h < <(geometry "$window")
-[ "$w $h" = "364 128" ] || fail "at scale 2 the window is ${w}x$h, expected 364x128"
-check_face 2 vesperdial-face-scale2
-kill "$pid"
-wait "$pid" || true
-pid=
+# --- At QT_SCALE_FACTOR 2 and 1.5: the face at twice the size, every dot a sharp 2 x 2 square;
+# at 1.5 the window rounds up to whole logical pixels, at most one device pixel more.
+for factor in 2 1.5; do
+  start_clock env QT_SCALE_FACTOR=$factor "$program"
+  read -r x y w h < <(geometry "$window")
+  { [ "$w" -ge 364 ] && [ "$w" -le 365 ] && [ "$h" -ge 128 ] && [ "$h" -le 129 ]; } ||
+    fail "at scale $factor the window is ${w}x$h, expected 364x128 (or one more)"
+  echo "at scale $factor the window is ${w}x$h"
+  check_face 2 "vesperdial-face-scale$factor"
+  kill "$pid"
+  wait "$pid" || true
+  pid=
+done
 echo "PASS"
