@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End to end: runs the real clock under its own Xvfb (no window manager) and checks its place
-# and size, that its client area shows exactly the face the renderer draws for the time shown
-# (at scale 1 and at QT_SCALE_FACTOR 2 and 1.5), that a drag moves it, and that the close box ends it
+# End to end: runs the real clock under its own Xvfb (no window manager) and checks its place,
+# size and window properties, that its client area shows exactly the face the renderer draws
+# for the time shown (at scale 1 and at QT_SCALE_FACTOR 2 and 1.5), that the credit line asks the
+# desktop to open the home page, that a drag moves it, and that the close box and SIGTERM end it
 # with exit code 0. Screenshots, scaled up 4x, go to OUT_DIR.
 # Usage: clock_e2e_test.sh VESPERDIAL FACE_CHECK SCREEN_GRAB
 set -euo pipefail
@@ -97,8 +98,11 @@ for factor in 2 1.5; do
     fail "at scale $factor the window is ${w}x$h, expected 364x128 (or one more)"
   echo "at scale $factor the window is ${w}x$h"
   check_face 2 "vesperdial-face-scale$factor"
-  kill "$pid"
-  wait "$pid" || true
+  # Asked to stop, the clock also ends with exit code 0.
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
   pid=
+  [ "$status" -eq 0 ] || fail "exit code $status after SIGTERM, expected 0"
 done
 echo "PASS"

@@ -1,9 +1,38 @@
 // vesperdial: a desktop clock. Shows the local time in a small always-on-top window until its
-// close box is pressed; the process always ends with exit code 0.
+// close box is pressed (or it is asked to stop); the process always ends with exit code 0.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include "clock_source.h"
 #include "clock_window.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+}
+
+// A terminal's Ctrl+C, a hang-up or the session's SIGTERM end the clock like its close box does:
+// the handler only wakes the event loop, which then quits normally.
+void QuitOnTerminationSignals(QCoreApplication& app) {
+  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+  struct sigaction action = {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -11,6 +40,7 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("Quarrow"));
   QApplication::setApplicationVersion(QStringLiteral("1.01"));
   QGuiApplication::setDesktopFileName(QStringLiteral("example.quarrow.Vesperdial"));
+  QuitOnTerminationSignals(app);
 
   vesperdial::SystemClockSource clock;
   vesperdial::ClockWindow window(clock);
