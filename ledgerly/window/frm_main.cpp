@@ -169,7 +169,7 @@ void frmMain::CreateControls() {
     if (2 * QFontMetrics(small).lineSpacing() <= label_inside) break;
   }
   lblInfo->setFont(small);
-  lblInfo->setContentsMargins(2, 0, 2, 0);
+  lblInfo->setIndent(3);
   // The label overlaps the list's bottom edge by a pixel: it is drawn whole, on top.
   lblInfo->setAutoFillBackground(true);
   lblInfo->raise();
@@ -177,6 +177,7 @@ void frmMain::CreateControls() {
 
   setTabOrder(driveMain, dirMain);
   setTabOrder(dirMain, txtMain);
+  driveMain->setFocus();  // the window opens with the focus at the head of that order
   for (QWidget* widget : {static_cast<QWidget*>(driveMain), static_cast<QWidget*>(dirMain),
                           static_cast<QWidget*>(txtMain)}) {
     widget->installEventFilter(this);

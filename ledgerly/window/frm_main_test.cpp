@@ -243,6 +243,20 @@ class FrmMainTest : public QObject {
     }
   }
 
+  void focusStartsOnTheDriveListAndMovesDownTheWindow() {
+    frmMain w(Environment());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QStringList expected{"driveMain", "dirMain", "txtMain", "driveMain"};
+    QStringList seen;
+    for (int i = 0; i < expected.size(); ++i) {
+      seen << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(seen, expected);
+  }
+
   void copyWithoutSelectionCopiesEverythingAndEmptyBoxOffersEmptyText() {
     frmMain w(Environment());
     QVERIFY(ShowAndList(w));

@@ -74,7 +74,15 @@ mkdir -p "$app1/sub"
 printf 'alpha.txt\r\nbeta 2.log\r\nBeta 10.log\r\nledgerly\r\nzed\r\n' >"$work/expected1"
 start_in "$app1"
 wait_for_listing "$work/expected1"
-echo "ok: own folder listed, Ctrl+A Ctrl+C copied it exactly"
+echo "ok: own folder listed, Ctrl+A Ctrl+C copied it exactly (focus in the drive list)"
+# The same with the focus in the directory list, then in the text box.
+for place in "directory list" "text box"; do
+  xdotool key --clearmodifiers Tab
+  printf 'stale' | xclip -selection clipboard
+  copy_listing "$work/clip"
+  cmp -s "$work/clip" "$work/expected1" || fail "Ctrl+A Ctrl+C with the focus in the $place"
+  echo "ok: Ctrl+A Ctrl+C with the focus in the $place"
+done
 
 if [ -x "$bin_dir/screen-grab" ]; then
   eval "$(xdotool getwindowgeometry --shell "$window")"
