@@ -133,6 +133,8 @@ class ClockWindowTest : public QObject {
 
   void showsOnlyColonsCreditNoiseAndMaskBeforeTheFirstTick() {
     FakeClock clock;
+    // In second 0 the ticks that may come while the window is shown change nothing either.
+    clock.now.setTime(QTime(23, 5, 0));
     ClockWindow window(clock);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
