@@ -4,12 +4,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "natural_key.h"
+#include "natural_order.h"
 #include "shell_sort.h"
 
 namespace ledgerly {
@@ -58,6 +60,15 @@ class KeyBlock {
   std::unique_ptr<char[]> bytes_;
   std::vector<std::size_t> starts_;
 };
+
+// Lines are counted, and key lengths measured, in 32 bits.
+bool FitsIndexes(const std::vector<std::u16string>& lines) {
+  constexpr std::size_t kLimit = std::numeric_limits<LineIndex>::max();
+  if (lines.size() >= kLimit) return false;
+  return std::all_of(lines.begin(), lines.end(), [](const std::u16string& line) {
+    return MaxNaturalKeyLength(line.size()) < kLimit;
+  });
+}
 
 struct SortRecord {
   std::uint64_t chunk;
@@ -123,8 +134,9 @@ void NaturalOrder(const std::vector<std::u16string>& lines, std::vector<LineInde
 // The Shell sort decides only where lines that are equal in natural order but differ end
 // up. So the lines are sorted once by their natural keys, each gets the rank of its class
 // of equal lines, and only when some class mixes different lines does the Shell sort run,
-// over the ranks, which compare exactly as IsStringLess compares the lines. When every
-// class holds copies of one line, all orders within a class look the same.
+// over the ranks, which compare exactly as IsStringLess compares the lines; its passes are
+// bounded so that no order of the lines makes it quadratic. When every class holds copies
+// of one line, all orders within a class look the same.
 void SortCollection(EntryList& col) {
   const std::size_t count = col.Count();
   if (count < 2) return;
@@ -132,6 +144,15 @@ void SortCollection(EntryList& col) {
   lines.reserve(count);
   for (std::size_t position = 1; position <= count; ++position) {
     lines.push_back(std::move(col.Item(position)));
+  }
+
+  if (!FitsIndexes(lines)) {
+    // Beyond what 32-bit indexes and key lengths can hold: the plain sort gives the same.
+    ShellSortArray(lines, [](const std::u16string& picked, const std::u16string& other) {
+      return IsStringLess(picked, other);
+    });
+    for (std::size_t k = 0; k < count; ++k) col.Item(k + 1) = std::move(lines[k]);
+    return;
   }
 
   std::vector<LineIndex> order;
@@ -150,7 +171,7 @@ void SortCollection(EntryList& col) {
       if (k > 0 && !equal_to_previous[k]) ++rank;
       ranked[order[k]] = (rank << 32) | order[k];
     }
-    ShellSortArray(ranked, [](std::uint64_t picked, std::uint64_t other) {
+    ShellSortBounded(ranked, [](std::uint64_t picked, std::uint64_t other) {
       return (picked >> 32) < (other >> 32);
     });
     for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<LineIndex>(ranked[k]);

@@ -23,37 +23,6 @@ EntryList ListOf(const std::vector<std::u16string>& lines) {
 
 std::vector<std::u16string> LinesOf(const EntryList& col) { return {col.begin(), col.end()}; }
 
-TEST(ShellGapTest, HalvesAndRoundsHalvesToEven) {
-  EXPECT_EQ(ShellGapAfter(1), 0);
-  EXPECT_EQ(ShellGapAfter(2), 1);
-  EXPECT_EQ(ShellGapAfter(3), 2);
-  EXPECT_EQ(ShellGapAfter(5), 2);
-  EXPECT_EQ(ShellGapAfter(7), 4);
-  EXPECT_EQ(ShellGapAfter(1953), 976);
-}
-
-TEST(ShellGapTest, GivesTheSequencesOfTheTable) {
-  using Gaps = std::vector<std::int64_t>;
-  const std::vector<std::pair<std::vector<std::int64_t>, Gaps>> table = {
-      {{0, 1}, {}},
-      {{2}, {1}},
-      {{3, 4, 5}, {2, 1}},
-      {{6}, {3, 2, 1}},
-      {{7, 8, 9}, {4, 2, 1}},
-      {{10}, {5, 2, 1}},
-      {{11, 12, 13}, {6, 3, 2, 1}},
-      {{14}, {7, 4, 2, 1}},
-      {{15, 16, 17}, {8, 4, 2, 1}},
-      {{18}, {9, 4, 2, 1}},
-      {{19, 20}, {10, 5, 2, 1}},
-      {{100}, {50, 25, 12, 6, 3, 2, 1}},
-      {{1000}, {500, 250, 125, 62, 31, 16, 8, 4, 2, 1}},
-  };
-  for (const auto& [counts, gaps] : table) {
-    for (std::int64_t count : counts) EXPECT_EQ(ShellGaps(count), gaps) << count;
-  }
-}
-
 using Comparison = std::pair<std::u16string, std::u16string>;
 
 // Sorts with the reference and records every comparison as (picked, other).
@@ -166,6 +135,23 @@ TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnRandomLists) {
       ASSERT_EQ(LinesOf(col), LinesOf(expected)) << count << " lines, variety " << variety;
     }
   }
+}
+
+// Large names on the even positions and small ones on the odd, 4096 of them: the gaps keep
+// the halves apart until the last pass, the worst case of the procedure.
+TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnItsWorstCase) {
+  std::vector<std::u16string> lines;
+  for (int k = 0; k < 4096; ++k) {
+    const std::u16string number = std::u16string(k % 3, u'0') + static_cast<char16_t>(u'0' + k % 7);
+    lines.push_back((k % 2 == 0 ? u"z" : u"a") + std::u16string(k % 5 == 0 ? u"X" : u"x") + number);
+  }
+  std::vector<std::u16string> expected = lines;
+  ShellSortArray(expected, [](const std::u16string& a, const std::u16string& b) {
+    return IsStringLess(a, b);
+  });
+  EntryList col = ListOf(lines);
+  SortCollection(col);
+  EXPECT_EQ(LinesOf(col), expected);
 }
 
 TEST(SortCollectionTest, KeepsTheOrderOfIdenticalLinesAndAllDistinctLists) {

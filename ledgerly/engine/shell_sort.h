@@ -3,6 +3,8 @@
 // equal is part of its result, so SortCollection must reproduce exactly this procedure.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -35,6 +37,50 @@ void ShellSortArray(std::vector<Item>& items, Less less) {
         hole -= gap;
       }
       items[hole] = std::move(picked);
+    }
+  }
+}
+
+// A pass with gap g sorts each chain of positions r, r + g, r + 2g, ... by insertion, and
+// insertion moves an item only past items it is less than: the pass is a stable sort of
+// every chain. So when `less` is a strict weak order, this gives exactly the result of
+// ShellSortArray, while a pass whose insertions grow too costly (more moves than
+// `moves_per_pass`, by default about what a merge sort would spend) finishes by stable-sorting
+// the chains instead: the inputs that make the gap sequence quadratic cost O(n log n) a pass.
+template <typename Item, typename Less>
+void ShellSortBounded(std::vector<Item>& items, Less less, std::int64_t moves_per_pass = -1) {
+  const std::int64_t count = static_cast<std::int64_t>(items.size());
+  if (count < 2) return;
+  std::vector<Item> chain;
+  for (std::int64_t gap = ShellGapAfter(count); gap > 0; gap = ShellGapAfter(gap)) {
+    const std::int64_t budget =
+        moves_per_pass >= 0
+            ? moves_per_pass
+            : count * (1 + 2 * std::bit_width(static_cast<std::uint64_t>(count / gap)));
+    std::int64_t moves = 0;
+    std::int64_t pass = gap;
+    for (; pass < count && moves <= budget; ++pass) {
+      Item picked = std::move(items[pass]);
+      std::int64_t hole = pass;
+      while (hole >= gap && less(picked, items[hole - gap])) {
+        items[hole] = std::move(items[hole - gap]);
+        hole -= gap;
+        ++moves;
+      }
+      items[hole] = std::move(picked);
+    }
+    if (pass == count) continue;
+    // Every chain is now an insertion-sorted front and an untouched rest; a stable sort of
+    // that gives what the insertions would have.
+    for (std::int64_t first = 0; first < gap; ++first) {
+      chain.clear();
+      for (std::int64_t at = first; at < count; at += gap) chain.push_back(std::move(items[at]));
+      std::stable_sort(chain.begin(), chain.end(), less);
+      std::int64_t at = first;
+      for (Item& item : chain) {
+        items[at] = std::move(item);
+        at += gap;
+      }
     }
   }
 }
