@@ -64,6 +64,8 @@ class frmMain : public QMainWindow, public ListingWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // frm_main_design.cpp
+  void ApplyDesign();
   void CreateControls();
   void CreateMenus();
   QAction* OptionAction(Option option) const;
@@ -73,7 +75,7 @@ class frmMain : public QMainWindow, public ListingWindow {
   void SaveOptionsToStore();
   void ChangeDrive(int index);
   void WatchForChange();
-  void ToggleOption(QAction* item);
+  void ToggleOption();
   void SelectAll();
   void Copy();
   void ShowAbout();

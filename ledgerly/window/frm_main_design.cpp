@@ -1,0 +1,209 @@
+// The form as designed: its caption and icon, the controls at their design places, the
+// menus, and the design size of the client area. The first layout moves the controls.
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMenuBar>
+
+#include "frm_main.h"
+#include "widget_geometry.h"
+
+// The icons are built into this static library; its resource initializer has to be
+// called by name, from outside any namespace, or the linker drops it.
+static void InitLedgerlyResources() { Q_INIT_RESOURCE(ledgerly); }
+
+namespace ledgerly {
+namespace {
+
+// The design rectangles, in twips: left, top, width, height.
+struct DesignRect {
+  float left, top, width, height;
+};
+constexpr DesignRect kTextDesign{2430, 90, 2685, 3045};
+constexpr DesignRect kDirDesign{90, 540, 2265, 2115};
+constexpr DesignRect kDriveDesign{60, 30, 2235, 315};
+constexpr DesignRect kInfoDesign{90, 2730, 795, 255};
+constexpr float kClientWidth = 5085;
+constexpr float kClientHeight = 3300;
+
+}  // namespace
+
+void frmMain::ApplyDesign() {
+  setObjectName("frmMain");
+  setWindowTitle("Ledgerly");
+  InitLedgerlyResources();
+  QIcon icon;
+  icon.addFile(":/ledgerly/ledgerly-16.xpm", QSize(16, 16));
+  icon.addFile(":/ledgerly/ledgerly-32.xpm", QSize(32, 32));
+  setWindowIcon(icon);
+
+  CreateControls();
+  CreateMenus();
+  resize(qRound(kClientWidth / pixel_factor_),
+         qRound(kClientHeight / pixel_factor_) + menuBar()->sizeHint().height());
+}
+
+void frmMain::CreateControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  setCentralWidget(client);
+  client->installEventFilter(this);
+
+  auto place = [this](QWidget* widget, DesignRect r) {
+    WidgetGeometry geometry(widget, pixel_factor_);
+    geometry.SetLeft(r.left);
+    geometry.SetTop(r.top);
+    geometry.SetWidth(r.width);
+    geometry.SetHeight(r.height);
+  };
+
+  txtMain = new QPlainTextEdit(client);
+  txtMain->setObjectName("txtMain");
+  txtMain->setReadOnly(true);
+  txtMain->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  txtMain->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtMain->setUndoRedoEnabled(false);
+  place(txtMain, kTextDesign);
+
+  dir_model_ = new QFileSystemModel(this);
+  dir_model_->setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  dir_model_->setReadOnly(true);
+  dir_model_->setRootPath("/");
+  dirMain = new QTreeView(client);
+  dirMain->setObjectName("dirMain");
+  dirMain->setModel(dir_model_);
+  for (int column = 1; column < dir_model_->columnCount(); ++column) dirMain->hideColumn(column);
+  dirMain->setHeaderHidden(true);
+  dirMain->setUniformRowHeights(true);
+  dirMain->setIndentation(12);
+  dirMain->setRootIndex(dir_model_->index("/"));
+  place(dirMain, kDirDesign);
+  // The model reads folders in the background: once the folders above the current one
+  // have arrived, the current one can be scrolled into view.
+  connect(dir_model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    const QModelIndex current = dirMain->currentIndex();
+    const QString path = dir_model_->filePath(current);
+    if (current.isValid() && path.startsWith(loaded) && path != loaded) {
+      dirMain->scrollTo(current);
+    }
+  });
+  connect(dirMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid()) {
+              drive_directories_.Remember(dir_model_->filePath(current).toStdU16String());
+            }
+          });
+
+  driveMain = new QComboBox(client);
+  driveMain->setObjectName("driveMain");
+  driveMain->addItems(environment_.drive_items);
+  place(driveMain, kDriveDesign);
+  // The drive list keeps the height its font gives it.
+  driveMain->resize(driveMain->width(), driveMain->sizeHint().height());
+
+  lblInfo = new ClickableLabel(client);
+  lblInfo->setObjectName("lblInfo");
+  lblInfo->setFrameStyle(QFrame::Box | QFrame::Plain);
+  lblInfo->setTextFormat(Qt::PlainText);
+  lblInfo->setWordWrap(true);
+  lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lblInfo->setFocusPolicy(Qt::NoFocus);
+  lblInfo->setCursor(Qt::PointingHandCursor);
+  place(lblInfo, kInfoDesign);
+  // The layout leaves the label as high as the drive list plus a pixel or two: a font
+  // small enough for two lines lets "More files.  Click here to show next batch." be
+  // read in the narrow left column.
+  const int label_inside = driveMain->height() + qRound(255 / pixel_factor_) - 15 - 2;
+  QFont small = lblInfo->font();
+  for (int pixels = 12; pixels > 7; --pixels) {
+    small.setPixelSize(pixels);
+    if (2 * QFontMetrics(small).lineSpacing() <= label_inside) break;
+  }
+  lblInfo->setFont(small);
+  lblInfo->setIndent(3);
+  // The label overlaps the list's bottom edge by a pixel: it is drawn whole, on top.
+  lblInfo->setAutoFillBackground(true);
+  lblInfo->raise();
+  connect(lblInfo, &ClickableLabel::clicked, this, [this] { listing_.ClickInfo(); });
+
+  setTabOrder(driveMain, dirMain);
+  setTabOrder(dirMain, txtMain);
+  driveMain->setFocus();  // the window opens with the focus at the head of that order
+  for (QWidget* widget : {static_cast<QWidget*>(driveMain), static_cast<QWidget*>(dirMain),
+                          static_cast<QWidget*>(txtMain)}) {
+    widget->installEventFilter(this);
+  }
+
+  // The process starts on the drive and directory it was started in.
+  if (auto drive = drive_directories_.DriveOf(environment_.working_dir.toStdU16String())) {
+    for (int i = 0; i < driveMain->count(); ++i) {
+      if (MountPathOfItem(driveMain->itemText(i).toStdU16String()) == *drive) {
+        driveMain->setCurrentIndex(i);
+        break;
+      }
+    }
+  }
+  SetDirPath(environment_.working_dir);
+  connect(driveMain, &QComboBox::currentIndexChanged, this, &frmMain::ChangeDrive);
+
+  tmrMain = new QTimer(this);
+  tmrMain->setObjectName("tmrMain");
+  tmrMain->setInterval(100);
+  connect(tmrMain, &QTimer::timeout, this, &frmMain::WatchForChange);
+}
+
+void frmMain::CreateMenus() {
+  auto add = [this](QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+  };
+
+  QMenu* mnuFile = menuBar()->addMenu("&File");
+  mnuFile->setObjectName("mnuFile");
+  mnuExit = add(mnuFile, "mnuExit", "E&xit");
+  connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* mnuEdit = menuBar()->addMenu("&Edit");
+  mnuEdit->setObjectName("mnuEdit");
+  mnuSelectAll = add(mnuEdit, "mnuSelectAll", "Select &All");
+  mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  connect(mnuSelectAll, &QAction::triggered, this, &frmMain::SelectAll);
+  mnuCopy = add(mnuEdit, "mnuCopy", "&Copy");
+  mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  connect(mnuCopy, &QAction::triggered, this, &frmMain::Copy);
+
+  QMenu* mnuOptions = menuBar()->addMenu("&Options");
+  mnuOptions->setObjectName("mnuOptions");
+  mnuExtension = add(mnuOptions, "mnuExtension", "Show &Extensions");
+  mnuFileSize = add(mnuOptions, "mnuFileSize", "Show File &Size");
+  mnuSubDirs = add(mnuOptions, "mnuSubDirs", "Scan Sub&directories");
+  mnuSort = add(mnuOptions, "mnuSort", "So&rt Output");
+  for (QAction* item : {mnuExtension, mnuFileSize, mnuSubDirs, mnuSort}) {
+    item->setCheckable(true);
+    // Qt has flipped the check mark by the time `triggered` arrives.
+    connect(item, &QAction::triggered, this, &frmMain::ToggleOption);
+  }
+
+  QMenu* mnuHelp = menuBar()->addMenu("&Help");
+  mnuHelp->setObjectName("mnuHelp");
+  mnuAbout = add(mnuHelp, "mnuAbout", "&About...");
+  connect(mnuAbout, &QAction::triggered, this, &frmMain::ShowAbout);
+}
+
+QAction* frmMain::OptionAction(Option option) const {
+  switch (option) {
+    case Option::kExtension:
+      return mnuExtension;
+    case Option::kFileSize:
+      return mnuFileSize;
+    case Option::kSubDirs:
+      return mnuSubDirs;
+    case Option::kSort:
+      return mnuSort;
+  }
+  return nullptr;
+}
+
+}  // namespace ledgerly
