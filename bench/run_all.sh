@@ -26,9 +26,10 @@ echo "=== memory of 1,000,000 pending lines"
 echo "=== cost of one batch"
 "$build/bin/batch_bench" --benchmark_min_time=0.5 | tee "$log/batch.txt"
 
-if [ -x "$root/bench/sort_bench.sh" ] || [ -f "$root/bench/sort_bench.sh" ]; then
-  echo "=== sort"
-  bash "$root/bench/sort_bench.sh" "$build/bin" | tee "$log/sort.txt" || echo "sort_bench.sh failed"
+if [ -f "$root/bench/sort_bench.sh" ]; then
+  echo "=== sort: ledgerly-dump --sort-lines against sort -V"
+  bash "$root/bench/sort_bench.sh" "$build/bin/ledgerly-dump" | tee "$log/sort.txt" ||
+    echo "sort_bench.sh failed (exit ${PIPESTATUS[0]})" | tee -a "$log/sort.txt"
 fi
 
 echo
@@ -37,6 +38,5 @@ sed -n '/^walk pair/,$p' "$log/walk.txt"
 grep -E '^heap per line' "$log/memory.txt" | sed 's/^/pending lines: /'
 grep -E '^BM_ShowNextBatch' "$log/batch.txt" |
   awk '{printf "batch of a %s-line listing: %s %s CPU\n", substr($1, index($1, "/") + 1), $4, $5}'
-if [ -f "$log/sort.txt" ]; then
-  echo "sort: see the section above"
-fi
+[ -f "$log/sort.txt" ] && sed 's/^/sort: /' "$log/sort.txt"
+exit 0

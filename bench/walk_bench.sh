@@ -2,6 +2,8 @@
 # Whole-process walk timings, side by side in one hyperfine run, warm cache, output to
 # /dev/null: ledgerly-dump against find over the same tree, names alone and with sizes, and
 # fs-walk (the same walk without the engine) as the floor of what the file system costs.
+# The engine holds every line until the end, and most of its system time is first touches
+# of that memory: one more pair runs it with glibc's malloc on transparent huge pages.
 # Prints one line per pair with the ratio of the medians; "ratio" < 1 means faster than find.
 #
 #   bench/walk_bench.sh [BIN_DIR [TREE]]     (defaults: build-bench/bin, /tmp/ledgerly-bench)
@@ -30,6 +32,7 @@ hyperfine -N --style basic --warmup 3 --runs "$runs" --output=null --export-json
   -n "find names" "find $tree -printf %P\\n" \
   -n "dump sizes" "$dump --subdirs --unsorted --sizes $tree" \
   -n "find sizes" "find $tree -printf %P\\ -\\ %s\\n" \
+  -n "dump names, huge pages" "env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 $dump --subdirs --unsorted $tree" \
   -n "fs-walk names" "$walk $tree" \
   -n "fs-walk sizes" "$walk --sizes $tree" >"$out/hyperfine.txt"
 
@@ -44,6 +47,7 @@ def ms(name): return results[name]["median"] * 1000
 rows = [
     ("ledgerly-dump --subdirs --unsorted", "dump names", "find names", "<= 0.85"),
     ("ledgerly-dump --subdirs --unsorted --sizes", "dump sizes", "find sizes", "<= 0.95"),
+    ("the same, malloc on huge pages", "dump names, huge pages", "find names", "-"),
     ("fs-walk (floor, no engine)", "fs-walk names", "find names", "-"),
     ("fs-walk --sizes (floor, no engine)", "fs-walk sizes", "find sizes", "-"),
 ]
