@@ -8,7 +8,9 @@
 # listing-like lines of about 57 characters, 'home/dir12/sub3/2019-04 Garden/Photo0042.JPG -
 # 1,234,567' style, all different in natural order, 1,000,000 and 1,048,576 of them (a power
 # of two gives the sort's worst gap sequence); and the same with a tenth of the lines
-# replaced by names that differ from another line only in letter case or leading zeros.
+# replaced by names that differ from another line only in letter case or leading zeros; and
+# the worst order for the sort's gaps, such variants where every line on an odd position
+# comes before every line on an even one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dump=${1:-$root/build/bin/ledgerly-dump}
@@ -40,7 +42,7 @@ while len(lines) < base:
     lines.append((t, f"home/dir{d}/sub{s}/{y}-{a + 1:02d} {albums[a]}/", name,
                   f" - {rnd.randrange(1, 50_000_000):,}"))
 out_lines = [p + n + s for _, p, n, s in lines]
-while len(out_lines) < count:  # the variants: equal in natural order, not identical
+while kind != "distinct" and len(out_lines) < count:  # equal in natural order, not identical
     t, prefix, name, size = rnd.choice(lines)
     pick = rnd.randrange(3)
     if pick == 0:
@@ -51,6 +53,10 @@ while len(out_lines) < count:  # the variants: equal in natural order, not ident
         name = name.replace(f"{t[5]:04d}", str(t[5]), 1)
     out_lines.append(prefix + name + size)
 rnd.shuffle(out_lines)
+if kind == "worst":
+    # Every line on an odd position before every line on an even one: with a power-of-two
+    # count the gaps keep the two apart until the last pass.
+    out_lines = [("a/" if k % 2 else "z/") + line for k, line in enumerate(out_lines)]
 with open(out, "w") as f:
     f.write("\n".join(out_lines) + "\n")
 PY
@@ -62,6 +68,7 @@ inputs=(
   "distinct 1048576 lines-1048576.txt"
   "variants 1000000 variants-1000000.txt"
   "variants 1048576 variants-1048576.txt"
+  "worst 1048576 worst-1048576.txt"
 )
 printf '%-24s %10s %12s %12s %8s\n' input lines "ledgerly s" "sort -V s" ratio
 for spec in "${inputs[@]}"; do

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -135,6 +136,11 @@ char* WriteUtf8(char* out, std::u16string_view text) {
 }  // namespace
 
 int SortLinesMain(const char* path) {
+  using Clock = std::chrono::steady_clock;
+  const auto milliseconds = [](Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+  };
+  auto start = Clock::now();
   std::string data;
   if (!ReadWholeFile(path, data)) {
     std::fprintf(stderr, "ledgerly-dump: cannot read %s: %s\n", path, std::strerror(errno));
@@ -149,9 +155,13 @@ int SortLinesMain(const char* path) {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   std::string().swap(data);
+  const double read_ms = milliseconds(start);
 
+  start = Clock::now();
   SortCollection(col);
+  const double sort_ms = milliseconds(start);
 
+  start = Clock::now();
   constexpr size_t kOutputBlock = size_t{1} << 20;
   std::string out;
   bool written = true;
@@ -178,6 +188,15 @@ int SortLinesMain(const char* path) {
                  std::strerror(errno));
     return 1;
   }
+  const double write_ms = milliseconds(start);
+
+  start = Clock::now();
+  const std::size_t count = col.Count();
+  { const EntryList done = std::move(col); }
+  std::fprintf(stderr,
+               "read and decode %.1f ms, sort %.1f ms, encode and write %.1f ms, free %.1f ms, "
+               "%zu lines\n",
+               read_ms, sort_ms, write_ms, milliseconds(start), count);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "listing_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +70,33 @@ bool FitsIndexes(const std::vector<std::u16string>& lines) {
     return MaxNaturalKeyLength(line.size()) < kLimit;
   });
 }
+
+// Sorts a chain of ranked lines stably by rank, eleven bits of the rank at a time, in time
+// linear in its length.
+class RankChainSort {
+ public:
+  explicit RankChainSort(std::uint64_t largest_rank)
+      : rank_bits_(static_cast<int>(std::bit_width(largest_rank))) {}
+
+  void operator()(std::vector<std::uint64_t>& chain) {
+    constexpr int kDigitBits = 11;
+    buffer_.resize(chain.size());
+    for (int shift = 0; shift < rank_bits_; shift += kDigitBits) {
+      std::array<std::size_t, (1u << kDigitBits) + 1> starts{};
+      const auto digit = [shift](std::uint64_t ranked) {
+        return ((ranked >> 32) >> shift) & ((1u << kDigitBits) - 1);
+      };
+      for (std::uint64_t ranked : chain) ++starts[digit(ranked) + 1];
+      for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+      for (std::uint64_t ranked : chain) buffer_[starts[digit(ranked)]++] = ranked;
+      chain.swap(buffer_);
+    }
+  }
+
+ private:
+  int rank_bits_;
+  std::vector<std::uint64_t> buffer_;
+};
 
 struct SortRecord {
   std::uint64_t chunk;
@@ -171,9 +199,11 @@ void SortCollection(EntryList& col) {
       if (k > 0 && !equal_to_previous[k]) ++rank;
       ranked[order[k]] = (rank << 32) | order[k];
     }
-    ShellSortBounded(ranked, [](std::uint64_t picked, std::uint64_t other) {
-      return (picked >> 32) < (other >> 32);
-    });
+    // Long chains go straight to the radix sort: the insertions would cost more.
+    ShellSortBoundedWith(
+        ranked,
+        [](std::uint64_t picked, std::uint64_t other) { return (picked >> 32) < (other >> 32); },
+        RankChainSort(rank), ShellSortLimits{-1, 4096});
     for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<LineIndex>(ranked[k]);
   }
   for (std::size_t k = 0; k < count; ++k) {

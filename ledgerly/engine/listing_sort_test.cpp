@@ -137,6 +137,28 @@ TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnRandomLists) {
   }
 }
 
+// Long enough for the passes with small gaps to sort their chains by rank directly, with
+// more classes than one digit of that sort covers.
+TEST(SortCollectionTest, GivesTheOrderOfThePlainSortOnLongLists) {
+  std::mt19937 random(5);
+  for (int count : {20000, 16384}) {
+    std::vector<std::u16string> lines;
+    for (int k = 0; k < count; ++k) {
+      std::u16string line = random() % 2 ? u"Photo " : u"photo ";
+      line += std::u16string(random() % 3, u'0');
+      for (char c : std::to_string(random() % 6000)) line += static_cast<char16_t>(c);
+      lines.push_back(line + (random() % 2 ? u".JPG" : u".jpg"));
+    }
+    std::vector<std::u16string> expected = lines;
+    ShellSortArray(expected, [](const std::u16string& a, const std::u16string& b) {
+      return IsStringLess(a, b);
+    });
+    EntryList col = ListOf(lines);
+    SortCollection(col);
+    EXPECT_EQ(LinesOf(col), expected) << count;
+  }
+}
+
 // Large names on the even positions and small ones on the odd, 4096 of them: the gaps keep
 // the halves apart until the last pass, the worst case of the procedure.
 TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnItsWorstCase) {

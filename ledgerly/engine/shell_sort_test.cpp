@@ -79,11 +79,15 @@ TEST(ShellSortBoundedTest, GivesTheResultOfThePlainPassesWhateverTheBudget) {
       }
       std::vector<Tagged> expected = Tag(values);
       ShellSortArray(expected, ValueLess);
-      // -1: the default budget; 0: every pass finishes by sorting its chains.
-      for (std::int64_t budget : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{7}}) {
+      // -1: the default budget; 0: every pass finishes by sorting its chains; and chains of
+      // 16 or more sorted at once.
+      for (const ShellSortLimits limits :
+           {ShellSortLimits{}, ShellSortLimits{0}, ShellSortLimits{7}, ShellSortLimits{-1, 16}}) {
         std::vector<Tagged> items = Tag(values);
-        ShellSortBounded(items, ValueLess, budget);
-        ASSERT_EQ(items, expected) << count << " items, shape " << shape << ", budget " << budget;
+        ShellSortBounded(items, ValueLess, limits);
+        ASSERT_EQ(items, expected)
+            << count << " items, shape " << shape << ", budget " << limits.moves_per_pass
+            << ", direct from " << limits.sort_chains_from;
       }
     }
   }
