@@ -81,8 +81,9 @@ for spec in "${inputs[@]}"; do
     exit 1
   fi
   json=$data/$name.json
+  # hyperfine's notes on outliers go to a log beside the inputs, not between the figures.
   LC_ALL=C hyperfine --style none --warmup 1 --runs "$runs" -N --export-json "$json" \
-    "$dump --sort-lines $file" "sort -V --parallel=1 $file" >/dev/null
+    "$dump --sort-lines $file" "sort -V --parallel=1 $file" >/dev/null 2>>"$data/hyperfine.log"
   python3 - "$json" "$name" "$count" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
