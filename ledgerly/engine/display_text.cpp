@@ -1,6 +1,8 @@
 #include "display_text.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace ledgerly {
 namespace {
@@ -26,6 +28,17 @@ void AppendCodePoint(std::u16string& out, char32_t c) {
 }
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Whether all eight bytes at `p` lie in 0x20..0x7E, tested on one 64-bit word.
+bool IsPrintableAscii8(const unsigned char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  const std::uint64_t below_space = (x - kOnes * 0x20) & ~x & kHighBits;
+  const std::uint64_t delete_or_above = ((x + kOnes) | x) & kHighBits;
+  return (below_space | delete_or_above) == 0;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -55,6 +68,7 @@ void AppendDisplayText(std::u16string& out, std::string_view bytes) {
     // Printable ASCII, most of most names, is copied a run at a time: one push_back per
     // character was the bulk of the cost of building a listing's lines.
     std::size_t run_end = i;
+    while (run_end + 8 <= n && IsPrintableAscii8(p + run_end)) run_end += 8;
     while (run_end < n && p[run_end] >= 0x20 && p[run_end] < 0x7F) ++run_end;
     if (run_end > i) {
       const std::size_t old_size = out.size();
