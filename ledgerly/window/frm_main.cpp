@@ -100,6 +100,7 @@ bool frmMain::SetDirPath(const QString& path) {
   if (up != root) dirMain->setRootIndex(dir_model_->index("/"));
   dirMain->setCurrentIndex(index);
   dirMain->scrollTo(index);
+  scroll_target_ = info.absoluteFilePath();
   return true;
 }
 
@@ -129,6 +130,8 @@ void frmMain::LayOutForm() {
 void frmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   LayOutForm();
+  // Scrolling works once the view has its size: after this first layout.
+  QTimer::singleShot(0, this, [this] { dirMain->scrollTo(dirMain->currentIndex()); });
   if (!tmrMain->isActive()) tmrMain->start();
 }
 

@@ -87,6 +87,8 @@ class frmMain : public QMainWindow, public ListingWindow {
   std::uint32_t lLastScanTick = 0;
   // The listing text as the engine gave it, CR LF intact; the box holds it as paragraphs.
   std::u16string shown_text_;
+  // The folder the directory list was sent to, until it could be scrolled into view.
+  QString scroll_target_;
   bool busy_ = false;
   bool first_batch_reported_ = false;
 

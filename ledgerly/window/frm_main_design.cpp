@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "frm_main.h"
 #include "widget_geometry.h"
@@ -79,15 +81,19 @@ void frmMain::CreateControls() {
   dirMain->setIndentation(12);
   dirMain->setRootIndex(dir_model_->index("/"));
   place(dirMain, kDirDesign);
-  // The model reads folders in the background: once the folders above the current one
-  // have arrived, the current one can be scrolled into view.
-  connect(dir_model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-    const QModelIndex current = dirMain->currentIndex();
-    const QString path = dir_model_->filePath(current);
-    if (current.isValid() && path.startsWith(loaded) && path != loaded) {
-      dirMain->scrollTo(current);
-    }
-  });
+  // The model reads folders in the background and adds their rows later, above the
+  // folder the program moved to, which then slides out of view. Until the user scrolls
+  // the list, each such change scrolls that folder back into view.
+  auto keep_target_in_view = [this] {
+    if (scroll_target_.isEmpty()) return;
+    QTimer::singleShot(0, this, [this] {
+      if (!scroll_target_.isEmpty()) dirMain->scrollTo(dirMain->currentIndex());
+    });
+  };
+  connect(dir_model_, &QFileSystemModel::rowsInserted, this, keep_target_in_view);
+  connect(dir_model_, &QFileSystemModel::layoutChanged, this, keep_target_in_view);
+  connect(dirMain->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this] { scroll_target_.clear(); });
   connect(dirMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) {

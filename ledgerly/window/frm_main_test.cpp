@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,24 @@ class FrmMainTest : public QObject {
     environment.working_dir = Path("sub");
     frmMain w(environment);
     QCOMPARE(w.DirPath(), Path("sub"));
+  }
+
+  void startFolderIsScrolledIntoView() {
+    // Forty folders above it push the start folder far below the list's first screen.
+    for (int i = 0; i < 40; ++i) QVERIFY(QDir(dir_->path()).mkpath(QString("a%1").arg(i)));
+    QVERIFY(QDir(dir_->path()).mkpath("z/start"));
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Path("z/start");
+    frmMain w(environment);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* tree = w.findChild<QTreeView*>("dirMain");
+    QCOMPARE(tree->currentIndex().data().toString(), QString("start"));
+    // Once the folders above it have arrived, it is on screen.
+    const QModelIndex folder = tree->model()->parent(tree->currentIndex().parent());
+    QTRY_VERIFY(tree->model()->rowCount(folder) > 40);
+    QTRY_VERIFY(tree->verticalScrollBar()->value() > 0);
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
   }
 
   void driveChangeGoesToThatDrivesCurrentDirectory() {
