@@ -198,6 +198,7 @@ QString frmMain::AboutText() {
 
 void frmMain::ShowAbout() {
   QMessageBox box(QMessageBox::Information, "Ledgerly", AboutText(), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);  // the address in angle brackets is no markup
   box.exec();
 }
 
