@@ -67,7 +67,8 @@ for n in "${counts[@]}"; do
     until [ -n "$(xclip -o -selection clipboard 2>/dev/null | head -c 1)" ]; do sleep 0.005; done
     t3=$(now_ms)
 
-    echo "n=$n run $run: first batch on screen after $(( t1 - t0 )) ms;" \
+    engine=$(grep -o 'engine: .*' "$log" | head -n1)
+    echo "n=$n run $run: first batch on screen after $(( t1 - t0 )) ms ($engine);" \
          "resident ${rss} kB (peak ${hwm} kB); Ctrl+A Ctrl+C answered in $(( t3 - t2 )) ms"
     kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
     app_pid=""

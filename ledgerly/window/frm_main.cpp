@@ -208,7 +208,11 @@ void frmMain::SetListingText(std::u16string text) {
   if (!shown_text_.empty() && !first_batch_reported_ && lcTiming().isInfoEnabled()) {
     first_batch_reported_ = true;
     // Queued behind the repaint the new text asks for.
-    QTimer::singleShot(0, this, [] { qCInfo(lcTiming, "first batch shown"); });
+    QTimer::singleShot(0, this, [this] {
+      const ListingTimings& t = listing_.last_timings();
+      qCInfo(lcTiming, "first batch shown; engine: walk %.0f ms, sort %.0f ms, %zu lines",
+             t.walk_seconds * 1000, t.sort_seconds * 1000, t.lines);
+    });
   }
 }
 
