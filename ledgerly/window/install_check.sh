@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary staging root (DESTDIR) and checks what a desktop
-# expects of ledgerly there: the program, its launcher and AppStream description, both
-# accepted by their validators, and its icons in the hicolor theme.
+# expects there: both programs, ledgerly's launcher, AppStream description and hicolor
+# icons, and every installed launcher and description accepted by its validator.
 # Usage: install_check.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -14,7 +14,9 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >"$stage.log" 2>&1 ||
 rm -f "$stage.log"
 root=$stage/usr
 
-[ -x "$root/bin/ledgerly" ] || fail "no bin/ledgerly"
+for program in ledgerly vesperdial; do
+  [ -x "$root/bin/$program" ] || fail "no bin/$program"
+done
 desktop=$root/share/applications/example.quarrow.Ledgerly.desktop
 metainfo=$root/share/metainfo/example.quarrow.Ledgerly.metainfo.xml
 [ -f "$desktop" ] || fail "no launcher"
