@@ -76,7 +76,8 @@ for spec in "${inputs[@]}"; do
   file=$data/$name
   make_input "$kind" "$count" "$file"
   # The sort must keep every line: compare the multisets of input and output.
-  if ! cmp -s <(LC_ALL=C sort "$file") <("$dump" --sort-lines "$file" | LC_ALL=C sort); then
+  if ! cmp -s <(LC_ALL=C sort "$file") \
+      <("$dump" --sort-lines "$file" 2>"$data/stages.txt" | LC_ALL=C sort); then
     echo "sort_bench: the sorted output of $name does not hold the same lines" >&2
     exit 1
   fi
@@ -90,5 +91,6 @@ results = json.load(open(sys.argv[1]))["results"]
 ours, theirs = results[0]["median"], results[1]["median"]
 print(f"{sys.argv[2]:<24} {int(sys.argv[3]):>10} {ours:>12.3f} {theirs:>12.3f} {ours / theirs:>8.2f}")
 PY
+  echo "    ledgerly stages: $(cat "$data/stages.txt")"
 done
 echo "(medians of $runs runs each; ratio = ledgerly / sort -V; target 0.40 or less)"
