@@ -145,8 +145,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) {
     LayOutForm();
   } else if (event->type() == QEvent::ShortcutOverride) {
-    // The text box and the lists claim Ctrl+A and Ctrl+C for themselves; refusing the
-    // override lets the menu's shortcuts have them wherever the focus is.
+    // A control that handles Ctrl+A or Ctrl+C itself (an editable text box, a list with
+    // its own select-all) claims the key here and the menu would never see it; refusing
+    // the claim keeps Select All and Copy the menu's wherever the focus is.
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
     if (pressed == mnuSelectAll->shortcut() || pressed == mnuCopy->shortcut()) {
