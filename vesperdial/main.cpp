@@ -1,6 +1,8 @@
 // vesperdial: a desktop clock. Shows the local time in a small always-on-top window until its
 // close box is pressed (or it is asked to stop); the process always ends with exit code 0.
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,9 +34,23 @@ void QuitOnTerminationSignals(QCoreApplication& app) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+// Without a display the toolkit would abort with its own error and a non-zero code; the clock
+// says so in one line and ends like any other run.
+bool HasDisplay() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (!HasDisplay()) {
+    fputs("vesperdial: there is no display to show the clock on (DISPLAY is not set)\n", stderr);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vesperdial"));
   QApplication::setOrganizationName(QStringLiteral("Quarrow"));
