@@ -44,6 +44,7 @@ python3 - "$out/walk.json" <<'PY'
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 def ms(name): return results[name]["median"] * 1000
+def cpu_ms(name): return (results[name]["user"] + results[name]["system"]) * 1000
 rows = [
     ("ledgerly-dump --subdirs --unsorted", "dump names", "find names", "<= 0.85"),
     ("ledgerly-dump --subdirs --unsorted --sizes", "dump sizes", "find sizes", "<= 0.95"),
@@ -51,7 +52,10 @@ rows = [
     ("fs-walk (floor, no engine)", "fs-walk names", "find names", "-"),
     ("fs-walk --sizes (floor, no engine)", "fs-walk sizes", "find sizes", "-"),
 ]
-print(f"{'walk pair (median of runs)':44} {'ours ms':>9} {'find ms':>9} {'ratio':>7}  target")
+# On a busy machine the wall times wait for the processor too; user + system time does not.
+print(f"{'walk pair (median wall, mean CPU)':44} {'ours ms':>9} {'find ms':>9} {'ratio':>7}"
+      f" {'CPU ratio':>10}  target")
 for label, ours, find, target in rows:
-    print(f"{label:44} {ms(ours):9.1f} {ms(find):9.1f} {ms(ours) / ms(find):7.2f}  {target}")
+    print(f"{label:44} {ms(ours):9.1f} {ms(find):9.1f} {ms(ours) / ms(find):7.2f}"
+          f" {cpu_ms(ours) / cpu_ms(find):10.2f}  {target}")
 PY
