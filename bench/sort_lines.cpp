@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -163,27 +165,31 @@ int SortLinesMain(const char* path) {
 
   start = Clock::now();
   constexpr size_t kOutputBlock = size_t{1} << 20;
-  std::string out;
+  std::unique_ptr<char[]> out;
+  size_t room = 0;
+  size_t used = 0;
   bool written = true;
-  // The lines now lie in memory in the order they were read: fetch ahead of the writing.
+  // The lines lie in memory in the order they were read, not sorted: fetch ahead.
   constexpr size_t kFetchAhead = 16;
-  for (size_t position = 1; position <= col.Count(); ++position) {
+  for (size_t position = 1; position <= col.Count() && written; ++position) {
     if (position + kFetchAhead <= col.Count()) {
       __builtin_prefetch(col.Item(position + kFetchAhead).data());
     }
     const std::u16string& line = col.Item(position);
-    const size_t used = out.size();
-    out.resize(used + 3 * line.size() + 1);
-    char* end = WriteUtf8(out.data() + used, line);
-    *end++ = '\n';
-    out.resize(static_cast<size_t>(end - out.data()));
-    if (out.size() >= kOutputBlock) {
-      written = WriteAll(out);
-      if (!written) break;
-      out.clear();
+    const size_t most = 3 * line.size() + 1;  // three bytes a unit at most, and the LF
+    if (used + most > room) {
+      written = WriteAll({out.get(), used});
+      used = 0;
+      if (most > room) {
+        room = std::max(most, kOutputBlock);
+        out = std::make_unique_for_overwrite<char[]>(room);
+      }
     }
+    char* end = WriteUtf8(out.get() + used, line);
+    *end++ = '\n';
+    used = static_cast<size_t>(end - out.get());
   }
-  if (!written || !WriteAll(out)) {
+  if (!written || !WriteAll({out.get(), used})) {
     std::fprintf(stderr, "ledgerly-dump: cannot write the sorted lines: %s\n",
                  std::strerror(errno));
     return 1;
