@@ -71,8 +71,8 @@ inputs=(
   "worst 1048576 worst-1048576.txt"
 )
 printf '%-24s %10s %12s %12s %8s\n' input lines "ledgerly s" "sort -V s" ratio
-for spec in "${inputs[@]}"; do
-  read -r kind count name <<<"$spec"
+for input in "${inputs[@]}"; do
+  read -r kind count name <<<"$input"
   file=$data/$name
   make_input "$kind" "$count" "$file"
   # The sort must keep every line: compare the multisets of input and output.
