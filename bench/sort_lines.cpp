@@ -175,7 +175,7 @@ int SortLinesMain(const char* path) {
     if (position + kFetchAhead <= col.Count()) {
       __builtin_prefetch(col.Item(position + kFetchAhead).data());
     }
-    const std::u16string& line = col.Item(position);
+    const std::u16string_view line = col.Item(position);
     const size_t most = 3 * line.size() + 1;  // three bytes a unit at most, and the LF
     if (used + most > room) {
       written = WriteAll({out.get(), used});

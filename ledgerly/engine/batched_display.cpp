@@ -1,6 +1,7 @@
 // Listing::ShowNextBatch and the click on lblInfo: the pending lines move into txtMain in
 // batches shorter than kBatchLimit characters, from the front of colPending.
 #include <string>
+#include <string_view>
 
 #include "listing.h"
 
@@ -19,18 +20,20 @@ void Listing::ShowNextBatch() {
   // The first line is always taken, however long, so every click makes progress.
   std::size_t total = 0;
   std::size_t count = 0;
-  for (const std::u16string& line : *colPending) {
-    if (count > 0 && total + line.size() >= kBatchLimit) break;
-    total += line.size();
+  const std::size_t pending = colPending->Count();
+  while (count < pending) {
+    const std::size_t length = colPending->Item(count + 1).size();
+    if (count > 0 && total + length >= kBatchLimit) break;
+    total += length;
     ++count;
   }
 
   std::u16string batch;
   batch.reserve(total);
-  for (std::size_t i = 0; i < count; ++i) {
-    batch.append(colPending->Item(1));
-    colPending->Remove(1);
+  for (std::size_t position = 1; position <= count; ++position) {
+    batch.append(colPending->Item(position));
   }
+  colPending->RemoveFirst(count);
   window_.SetListingText(std::move(batch));
 
   if (!colPending->Empty()) {

@@ -16,8 +16,6 @@ View StripLastDot(View path) {
 
 constexpr std::u16string_view kSizeSeparator = u" - ";
 constexpr std::u16string_view kLineEnd = u"\r\n";
-// Room for " - " and the longest grouped 64-bit number.
-constexpr std::size_t kSizeRoom = 3 + 27;
 
 }  // namespace
 
@@ -41,15 +39,14 @@ void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPat
     length = file_system_.FileLength(full_path_);
   }
 
-  std::u16string line;
-  line.reserve(name.size() + (length ? kSizeRoom : 0) + kLineEnd.size());
-  AppendDisplayText(line, name);
+  line_.clear();
+  AppendDisplayText(line_, name);
   if (length) {
-    line.append(kSizeSeparator);
-    AppendGroupedNumber(line, *length, thousands_separator_);
+    line_.append(kSizeSeparator);
+    AppendGroupedNumber(line_, *length, thousands_separator_);
   }
-  line.append(kLineEnd);
-  colLines.Append(std::move(line));
+  line_.append(kLineEnd);
+  colLines.Append(line_);
 }
 
 }  // namespace ledgerly

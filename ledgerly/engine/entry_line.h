@@ -36,7 +36,9 @@ class EntryLineBuilder {
   FileSystem& file_system_;
   const ListingWindow& window_;
   char16_t thousands_separator_;
-  std::string full_path_;  // reused for every entry, so a line costs no path allocation
+  // Reused for every entry, so that a line costs no allocation of its own.
+  std::string full_path_;
+  std::u16string line_;
 };
 
 }  // namespace ledgerly

@@ -50,7 +50,7 @@ class EntryLineTest : public ::testing::Test {
     EntryList lines;
     builder.AddEntry("/r/", rel_path, lines);
     EXPECT_EQ(lines.Count(), 1u);
-    return lines.Count() == 1 ? lines.Item(1) : u"";
+    return lines.Count() == 1 ? std::u16string(lines.Item(1)) : u"";
   }
 
   void Options(bool extensions, bool sizes) {

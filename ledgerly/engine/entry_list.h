@@ -1,11 +1,23 @@
-// An ordered list of texts whose positions count from 1 to Count(). Appending, inserting
-// at the front, removing at the front and reading any position all take constant time,
-// which is what the walk's work list and the pending lines of a listing need.
+// Ordered lists whose positions count from 1 to Count().
+//
+// EntryList holds the lines of a listing, packed: the UTF-16 text of all lines lies in large
+// chunks that never move, and each line costs one 32-bit offset besides its text. Appending
+// copies the text in, reading any position and removing lines at the front take constant
+// time, and the chunks that removal has passed are freed at once. A view given by Item()
+// stays valid while lines are appended, until its line is removed or the list is replaced.
+//
+// BasicEntryList is a plain double-ended list of texts, for the walk's work list, which also
+// inserts at the front.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ledgerly {
 
@@ -48,8 +60,95 @@ class BasicEntryList {
   std::deque<Text> items_;
 };
 
-// Lines of a listing: UTF-16 texts, each ending in CR LF.
-using EntryList = BasicEntryList<std::u16string>;
+// Lines of a listing: UTF-16 texts, each ending in CR LF (the list itself takes any text,
+// the empty one included).
+class EntryList {
+ public:
+  // Units of text per chunk; a longer line gets a chunk of its own.
+  static constexpr unsigned kChunkShift = 17;
+  static constexpr std::size_t kChunkUnits = std::size_t{1} << kChunkShift;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::u16string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::u16string_view;
+
+    const_iterator() = default;
+    std::u16string_view operator*() const { return list_->Item(position_); }
+    const_iterator& operator++() {
+      ++position_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++position_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return position_ == other.position_; }
+
+   private:
+    friend class EntryList;
+    const_iterator(const EntryList* list, std::size_t position)
+        : list_(list), position_(position) {}
+    const EntryList* list_ = nullptr;
+    std::size_t position_ = 1;
+  };
+
+  EntryList() = default;
+  EntryList(const EntryList& other);
+  EntryList(EntryList&& other) noexcept;
+  EntryList& operator=(EntryList other) noexcept;
+  ~EntryList();
+
+  void swap(EntryList& other) noexcept;
+
+  std::size_t Count() const { return ends_.size() - head_; }
+  bool Empty() const { return Count() == 0; }
+
+  // `position` is 1-based and must lie in 1..Count().
+  std::u16string_view Item(std::size_t position) const;
+
+  // Copies `text` in as the last line. Throws std::length_error when the list would hold
+  // more text than its 32-bit offsets can address (about 4 G units), and std::bad_alloc.
+  void Append(std::u16string_view text);
+
+  // Removes the first `count` lines (at most Count()); the others move down.
+  void RemoveFirst(std::size_t count = 1);
+
+  const_iterator begin() const { return {this, 1}; }
+  const_iterator end() const { return {this, Count() + 1}; }
+
+ private:
+  using Offset = std::uint32_t;
+
+  struct Chunk {
+    std::unique_ptr<char16_t[]> units;
+    std::uint64_t end;  // the offset just past the chunk
+  };
+
+  // Where the line at `index` of ends_ starts, as an offset into the text.
+  Offset StartOf(std::size_t index) const;
+  const char16_t* At(Offset offset) const {
+    return slots_[offset >> kChunkShift] + (offset & (kChunkUnits - 1));
+  }
+  char16_t* AllocateFor(std::size_t length);
+  void FreePassedChunks();
+  void Clear();
+
+  // Offsets count units in one address space: chunk slot k covers [k, k + 1) x kChunkUnits,
+  // and a chunk of several slots is contiguous. A line starts where the line before ended,
+  // unless it did not fit into the rest of that chunk: then it starts at the next slot.
+  std::vector<Offset> ends_;      // the end of every line ever appended
+  std::size_t head_ = 0;          // index in ends_ of the first line still in the list
+  std::vector<char16_t*> slots_;  // the memory of every slot, null once freed
+  std::deque<Chunk> chunks_;      // owners of the memory, oldest first
+  Offset cursor_ = 0;             // the end of the last line
+};
+
+inline void swap(EntryList& a, EntryList& b) noexcept { a.swap(b); }
 
 // Relative paths of directories still to be searched, as the file system's own bytes, so
 // that a name which is not valid UTF-8 can still be searched.

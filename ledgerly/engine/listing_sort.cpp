@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,9 @@ constexpr std::ptrdiff_t kFetchAhead = 16;
 // The natural keys of all lines in one block, so that sorting reads memory, not strings.
 class KeyBlock {
  public:
-  explicit KeyBlock(const std::vector<std::u16string>& lines) : starts_(lines.size() + 1) {
+  explicit KeyBlock(const std::vector<std::u16string_view>& lines) : starts_(lines.size() + 1) {
     std::size_t room = sizeof(std::uint64_t);  // every eight-byte read stays inside
-    for (const std::u16string& line : lines) room += MaxNaturalKeyLength(line.size());
+    for (const std::u16string_view line : lines) room += MaxNaturalKeyLength(line.size());
     bytes_ = std::make_unique_for_overwrite<char[]>(room);
     char* end = bytes_.get();
     for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -63,10 +64,10 @@ class KeyBlock {
 };
 
 // Lines are counted, and key lengths measured, in 32 bits.
-bool FitsIndexes(const std::vector<std::u16string>& lines) {
+bool FitsIndexes(const std::vector<std::u16string_view>& lines) {
   constexpr std::size_t kLimit = std::numeric_limits<LineIndex>::max();
   if (lines.size() >= kLimit) return false;
-  return std::all_of(lines.begin(), lines.end(), [](const std::u16string& line) {
+  return std::all_of(lines.begin(), lines.end(), [](std::u16string_view line) {
     return MaxNaturalKeyLength(line.size()) < kLimit;
   });
 }
@@ -108,7 +109,7 @@ struct SortRecord {
 // The lines in ascending natural order, as indexes, with `equal_to_previous[k]` set when
 // the line at k is equal in natural order to the one before it. Sorts the keys eight bytes
 // at a time, going deeper only into groups whose bytes so far are all the same.
-void NaturalOrder(const std::vector<std::u16string>& lines, std::vector<LineIndex>& order,
+void NaturalOrder(const std::vector<std::u16string_view>& lines, std::vector<LineIndex>& order,
                   std::vector<bool>& equal_to_previous) {
   const KeyBlock keys(lines);
   std::vector<SortRecord> records(lines.size());
@@ -168,18 +169,20 @@ void NaturalOrder(const std::vector<std::u16string>& lines, std::vector<LineInde
 void SortCollection(EntryList& col) {
   const std::size_t count = col.Count();
   if (count < 2) return;
-  std::vector<std::u16string> lines;
+  // The lines stay where they are while the order is found; then a new list is packed in
+  // that order and takes the old one's place.
+  std::vector<std::u16string_view> lines;
   lines.reserve(count);
-  for (std::size_t position = 1; position <= count; ++position) {
-    lines.push_back(std::move(col.Item(position)));
-  }
+  for (const std::u16string_view line : col) lines.push_back(line);
 
   if (!FitsIndexes(lines)) {
     // Beyond what 32-bit indexes and key lengths can hold: the plain sort gives the same.
-    ShellSortArray(lines, [](const std::u16string& picked, const std::u16string& other) {
+    ShellSortArray(lines, [](std::u16string_view picked, std::u16string_view other) {
       return IsStringLess(picked, other);
     });
-    for (std::size_t k = 0; k < count; ++k) col.Item(k + 1) = std::move(lines[k]);
+    EntryList sorted;
+    for (const std::u16string_view line : lines) sorted.Append(line);
+    col = std::move(sorted);
     return;
   }
 
@@ -206,10 +209,14 @@ void SortCollection(EntryList& col) {
         RankChainSort(rank), ShellSortLimits{-1, 4096});
     for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<LineIndex>(ranked[k]);
   }
+  std::vector<bool>().swap(equal_to_previous);
+
+  EntryList sorted;
   for (std::size_t k = 0; k < count; ++k) {
-    if (k + kFetchAhead < count) __builtin_prefetch(&lines[order[k + kFetchAhead]]);
-    col.Item(k + 1) = std::move(lines[order[k]]);
+    if (k + kFetchAhead < count) __builtin_prefetch(lines[order[k + kFetchAhead]].data());
+    sorted.Append(lines[order[k]]);
   }
+  col = std::move(sorted);
 }
 
 }  // namespace ledgerly

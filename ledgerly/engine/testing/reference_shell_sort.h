@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "entry_list.h"
@@ -44,6 +46,18 @@ void ReferenceShellSort(BasicEntryList<Text>& col, Less less) {
     }
     gap = static_cast<std::int32_t>(ShellGapAfter(gap));
   }
+}
+
+// The packed list moves no items in place: the lines are sorted in a list of their own and
+// packed again in the order found.
+template <typename Less>
+void ReferenceShellSort(EntryList& col, Less less) {
+  BasicEntryList<std::u16string> items;
+  for (const std::u16string_view line : col) items.Append(std::u16string(line));
+  ReferenceShellSort(items, less);
+  EntryList sorted;
+  for (const std::u16string& line : items) sorted.Append(line);
+  col = std::move(sorted);
 }
 
 }  // namespace ledgerly::testing

@@ -1,0 +1,125 @@
+#include "entry_list.h"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace ledgerly {
+namespace {
+
+constexpr std::uint64_t kLargestOffset = std::numeric_limits<std::uint32_t>::max();
+
+std::uint64_t SlotStartAfter(std::uint64_t offset) {
+  return (offset + EntryList::kChunkUnits - 1) & ~std::uint64_t{EntryList::kChunkUnits - 1};
+}
+
+}  // namespace
+
+EntryList::EntryList(const EntryList& other) {
+  // A copy packs the lines afresh, so it holds no text that the original has passed.
+  ends_.reserve(other.Count());
+  for (const std::u16string_view line : other) Append(line);
+}
+
+EntryList::EntryList(EntryList&& other) noexcept { swap(other); }
+
+EntryList& EntryList::operator=(EntryList other) noexcept {
+  swap(other);
+  return *this;
+}
+
+EntryList::~EntryList() = default;
+
+void EntryList::swap(EntryList& other) noexcept {
+  ends_.swap(other.ends_);
+  std::swap(head_, other.head_);
+  slots_.swap(other.slots_);
+  chunks_.swap(other.chunks_);
+  std::swap(cursor_, other.cursor_);
+}
+
+EntryList::Offset EntryList::StartOf(std::size_t index) const {
+  const std::uint64_t previous_end = index == 0 ? 0 : ends_[index - 1];
+  const std::uint64_t next_slot = SlotStartAfter(previous_end);
+  // A line that went past the rest of its predecessor's chunk was put at the next slot.
+  return static_cast<Offset>(ends_[index] > next_slot && previous_end != next_slot ? next_slot
+                                                                                   : previous_end);
+}
+
+std::u16string_view EntryList::Item(std::size_t position) const {
+  const std::size_t index = head_ + position - 1;
+  const Offset start = StartOf(index);
+  const Offset end = ends_[index];
+  // An empty line may start at a slot that has no memory yet.
+  if (end == start) return {};
+  return {At(start), static_cast<std::size_t>(end - start)};
+}
+
+void EntryList::Append(std::u16string_view text) {
+  if (text.empty()) {
+    ends_.push_back(cursor_);
+    return;
+  }
+  const std::uint64_t allocated_end = std::uint64_t{slots_.size()} << kChunkShift;
+  // The cursor always lies in the last chunk, or just past it.
+  const bool fits = allocated_end - cursor_ >= text.size();
+  const std::uint64_t start = fits ? cursor_ : allocated_end;
+  const std::uint64_t end = start + text.size();
+  if (end > kLargestOffset) throw std::length_error("EntryList: too much text");
+
+  // The offset goes in first: if the chunk then cannot be had, it is taken back and the list
+  // stays as it was.
+  ends_.push_back(static_cast<Offset>(end));
+  char16_t* dest;
+  if (fits) {
+    dest = slots_[start >> kChunkShift] + (start & (kChunkUnits - 1));
+  } else {
+    try {
+      dest = AllocateFor(text.size());
+    } catch (...) {
+      ends_.pop_back();
+      throw;
+    }
+  }
+  std::memcpy(dest, text.data(), text.size() * sizeof(char16_t));
+  cursor_ = static_cast<Offset>(end);
+}
+
+char16_t* EntryList::AllocateFor(std::size_t length) {
+  const std::size_t slot_count = (length + kChunkUnits - 1) >> kChunkShift;
+  slots_.reserve(slots_.size() + slot_count);
+  // Not zeroed: only what Append writes is ever read.
+  Chunk chunk{std::make_unique_for_overwrite<char16_t[]>(slot_count << kChunkShift),
+              std::uint64_t{slots_.size() + slot_count} << kChunkShift};
+  char16_t* const units = chunk.units.get();
+  chunks_.push_back(std::move(chunk));
+  for (std::size_t k = 0; k < slot_count; ++k) slots_.push_back(units + (k << kChunkShift));
+  return units;
+}
+
+void EntryList::RemoveFirst(std::size_t count) {
+  head_ += count;
+  if (head_ >= ends_.size()) {
+    Clear();
+    return;
+  }
+  FreePassedChunks();
+}
+
+void EntryList::FreePassedChunks() {
+  const std::uint64_t first_start = StartOf(head_);
+  // A chunk goes as soon as the first line lies past it.
+  while (!chunks_.empty() && chunks_.front().end <= first_start) chunks_.pop_front();
+}
+
+void EntryList::Clear() {
+  // With no line left the offsets start again from zero, so the address space is reused.
+  std::vector<Offset>().swap(ends_);
+  head_ = 0;
+  std::vector<char16_t*>().swap(slots_);
+  chunks_.clear();
+  cursor_ = 0;
+}
+
+}  // namespace ledgerly
