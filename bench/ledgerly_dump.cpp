@@ -13,10 +13,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "display_text.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "listing.h"
 #include "listing_window.h"
 #include "posix_file_system.h"
@@ -68,33 +72,56 @@ class DumpWindow final : public ListingWindow {
 // Standard output in large writes.
 class Output {
  public:
-  Output() { buffer_.reserve(kFlushAt + 256 * 1024); }
+  Output() : buffer_(std::make_unique_for_overwrite<char[]>(kCapacity)) {}
   ~Output() { Flush(); }
 
-  // Appends `text` as UTF-8. ASCII, nearly all of most listings, is narrowed here in blocks
-  // the compiler can vectorize; every other run goes through the engine's ToUtf8.
+  // Appends `text` as UTF-8, in one pass straight into the buffer; a surrogate without its
+  // partner becomes U+FFFD, as the engine's ToUtf8 has it.
   void Append(std::u16string_view text) {
+    // Three bytes a unit at most; a text too large for the buffer goes in pieces that do not
+    // split a surrogate pair.
+    while (text.size() > kPiece) {
+      std::size_t cut = kPiece;
+      if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
+      Append(text.substr(0, cut));
+      text.remove_prefix(cut);
+    }
+    if (used_ + 3 * text.size() > kCapacity) Flush();
+    char* out = buffer_.get() + used_;
+    const char16_t* p = text.data();
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-      std::size_t ascii_end = i;
-      while (ascii_end + kBlock <= n && IsAsciiBlock(text.data() + ascii_end)) ascii_end += kBlock;
-      while (ascii_end < n && text[ascii_end] < 0x80) ++ascii_end;
-      const std::size_t old_size = buffer_.size();
-      buffer_.resize(old_size + (ascii_end - i));
-      char* dest = buffer_.data() + old_size;
-      for (; i < ascii_end; ++i) *dest++ = static_cast<char>(text[i]);
-
-      std::size_t other_end = i;
-      while (other_end < n && text[other_end] >= 0x80) ++other_end;
-      if (other_end > i) buffer_ += ToUtf8(text.substr(i, other_end - i));
-      i = other_end;
+      i += NarrowAscii(out, p + i, n - i, &out);
+      if (i == n) break;
+      const char32_t unit = p[i];
+      if (unit < 0x80) {
+        *out++ = static_cast<char>(unit);
+      } else if (unit < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (unit >> 6));
+        *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+      } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 &&
+                 p[i + 1] <= 0xDFFF) {
+        const char32_t c = 0x10000 + ((unit - 0xD800) << 10) + (p[i + 1] - 0xDC00);
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        ++i;
+      } else {
+        const char32_t c = unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit;
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+      }
+      ++i;
     }
-    if (buffer_.size() >= kFlushAt) Flush();
+    used_ = static_cast<std::size_t>(out - buffer_.get());
+    if (used_ >= kFlushAt) Flush();
   }
 
   bool Flush() {
-    std::string_view rest = buffer_;
+    std::string_view rest(buffer_.get(), used_);
     while (!rest.empty()) {
       const ssize_t written = write(STDOUT_FILENO, rest.data(), rest.size());
       if (written < 0 && errno == EINTR) continue;
@@ -104,7 +131,7 @@ class Output {
       }
       rest.remove_prefix(static_cast<std::size_t>(written));
     }
-    buffer_.clear();
+    used_ = 0;
     return error_ == 0;
   }
 
@@ -113,14 +140,34 @@ class Output {
 
  private:
   static constexpr std::size_t kFlushAt = 1 << 20;
-  static constexpr std::size_t kBlock = 16;
+  static constexpr std::size_t kPiece = 1 << 16;
+  static constexpr std::size_t kCapacity = kFlushAt + 3 * kPiece;
 
-  static bool IsAsciiBlock(const char16_t* units) {
-    char16_t any = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) any |= units[k];
-    return any < 0x80;
+  // Narrows the ASCII at the start of `p` (at most `n` units), nearly all of most listings,
+  // sixteen units at a time; returns how many units it took and moves `*end` past them.
+  static std::size_t NarrowAscii(char* out, const char16_t* p, std::size_t n, char** end) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i high_bits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+      const __m128i high = _mm_and_si128(_mm_or_si128(a, b), high_bits);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    while (i < n && p[i] < 0x80) {
+      out[i] = static_cast<char>(p[i]);
+      ++i;
+    }
+    *end = out + i;
+    return i;
   }
-  std::string buffer_;
+
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   int error_ = 0;
 };
 

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ledgerly {
 namespace {
 
@@ -15,16 +19,17 @@ bool IsLineBreaker(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
-void AppendCodePoint(std::u16string& out, char32_t c) {
+char16_t* WriteCodePoint(char16_t* out, char32_t c) {
   if (IsLineBreaker(c)) {
-    out.push_back(kShownForControl);
+    *out++ = kShownForControl;
   } else if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
+    *out++ = static_cast<char16_t>(c);
   } else {
     c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    *out++ = static_cast<char16_t>(0xD800 + (c >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
   }
+  return out;
 }
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -38,6 +43,31 @@ bool IsPrintableAscii8(const unsigned char* p) {
   const std::uint64_t below_space = (x - kOnes * 0x20) & ~x & kHighBits;
   const std::uint64_t delete_or_above = ((x + kOnes) | x) & kHighBits;
   return (below_space | delete_or_above) == 0;
+}
+
+// Copies the printable ASCII at the start of `p` (at most `n` bytes) to `out` as UTF-16 and
+// returns how many bytes it took. Sixteen bytes are tested and widened at a time: this is
+// nearly all of most names.
+std::size_t CopyPrintableAscii(char16_t* out, const unsigned char* p, std::size_t n) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i below = _mm_set1_epi8(0x20 - 1);
+  const __m128i above = _mm_set1_epi8(0x7F);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed compares: bytes from 0x80 up count as negative and fail the first.
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, above));
+    if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(x, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(x, zero));
+  }
+#endif
+  std::size_t run_end = i;
+  while (run_end + 8 <= n && IsPrintableAscii8(p + run_end)) run_end += 8;
+  while (run_end < n && p[run_end] >= 0x20 && p[run_end] < 0x7F) ++run_end;
+  for (; i < run_end; ++i) out[i] = p[i];
+  return run_end;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -60,26 +90,22 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-void AppendDisplayText(std::u16string& out, std::string_view bytes) {
+char16_t* WriteDisplayText(char16_t* out, std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    // Printable ASCII, most of most names, is copied a run at a time: one push_back per
-    // character was the bulk of the cost of building a listing's lines.
-    std::size_t run_end = i;
-    while (run_end + 8 <= n && IsPrintableAscii8(p + run_end)) run_end += 8;
-    while (run_end < n && p[run_end] >= 0x20 && p[run_end] < 0x7F) ++run_end;
-    if (run_end > i) {
-      const std::size_t old_size = out.size();
-      out.resize(old_size + (run_end - i));
-      char16_t* dest = out.data() + old_size;
-      for (; i < run_end; ++i) *dest++ = p[i];
+    // Printable ASCII, most of most names, is copied a run at a time: one character at a
+    // time was the bulk of the cost of building a listing's lines.
+    const std::size_t run = CopyPrintableAscii(out, p + i, n - i);
+    if (run > 0) {
+      out += run;
+      i += run;
       continue;
     }
     const unsigned char lead = p[i];
     if (lead < 0x80) {
-      out.push_back(kShownForControl);
+      *out++ = kShownForControl;
       ++i;
       continue;
     }
@@ -104,7 +130,7 @@ void AppendDisplayText(std::u16string& out, std::string_view bytes) {
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      out.push_back(kReplacement);
+      *out++ = kReplacement;
       ++i;
       continue;
     }
@@ -116,13 +142,19 @@ void AppendDisplayText(std::u16string& out, std::string_view bytes) {
       c = (c << 6) | (b & 0x3F);
       ++taken;
     }
-    if (taken == length) {
-      AppendCodePoint(out, c);
-    } else {
-      out.push_back(kReplacement);
-    }
+    // A complete sequence of `taken` bytes gives at most two units, so the output never
+    // outgrows the input.
+    out = taken == length ? WriteCodePoint(out, c) : (*out++ = kReplacement, out);
     i += taken;
   }
+  return out;
+}
+
+void AppendDisplayText(std::u16string& out, std::string_view bytes) {
+  const std::size_t old_size = out.size();
+  out.resize(old_size + bytes.size());
+  char16_t* const end = WriteDisplayText(out.data() + old_size, bytes);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::u16string DisplayText(std::string_view bytes) {
@@ -160,7 +192,7 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-void AppendGroupedNumber(std::u16string& out, std::int64_t value, char16_t thousands_separator) {
+char16_t* WriteGroupedNumber(char16_t* out, std::int64_t value, char16_t thousands_separator) {
   // The magnitude is taken unsigned so that the most negative value does not overflow.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -170,11 +202,17 @@ void AppendGroupedNumber(std::u16string& out, std::int64_t value, char16_t thous
     digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) out.push_back(u'-');
+  if (value < 0) *out++ = u'-';
   for (std::size_t i = count; i-- > 0;) {
-    out.push_back(digits[i]);
-    if (i != 0 && i % 3 == 0 && thousands_separator != u'\0') out.push_back(thousands_separator);
+    *out++ = digits[i];
+    if (i != 0 && i % 3 == 0 && thousands_separator != u'\0') *out++ = thousands_separator;
   }
+  return out;
+}
+
+void AppendGroupedNumber(std::u16string& out, std::int64_t value, char16_t thousands_separator) {
+  char16_t text[kGroupedNumberRoom];
+  out.append(text, WriteGroupedNumber(text, value, thousands_separator));
 }
 
 std::u16string FormatGroupedNumber(std::int64_t value, char16_t thousands_separator) {

@@ -81,6 +81,44 @@ TEST(DisplayTextTest, DecodingThenEncodingGivesTheValidBytesBack) {
   EXPECT_EQ(ToUtf8(DisplayText(valid)), valid);
 }
 
+// Long names are decoded sixteen and eight bytes at a time: one odd byte sequence at every
+// place in runs of every length up to past two blocks, and never a unit written past the
+// room of one unit per byte.
+TEST(DisplayTextTest, DecodesOddBytesAtEveryPlaceInLongRuns) {
+  const DecodeCase odd[] = {
+      {"LF", "\n", u"?"},
+      {"DEL", "\x7F", u"?"},
+      {"space", " ", u" "},
+      {"tilde", "~", u"~"},
+      {"continuation", "\x80", u"\uFFFD"},
+      {"e acute", "\xC3\xA9", u"\u00E9"},
+  };
+  for (const DecodeCase& c : odd) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string bytes;
+        std::u16string shown;
+        for (std::size_t k = 0; k < length; ++k) {
+          if (k == at) {
+            bytes += c.bytes;
+            shown += c.shown;
+          }
+          bytes += static_cast<char>('A' + k % 26);
+          shown += static_cast<char16_t>(u'A' + k % 26);
+        }
+        if (at == length) {
+          bytes += c.bytes;
+          shown += c.shown;
+        }
+        std::u16string room(bytes.size() + 1, u'#');
+        char16_t* const end = WriteDisplayText(room.data(), bytes);
+        ASSERT_EQ(std::u16string(room.data(), end), shown) << c.what << " at " << at;
+        ASSERT_EQ(room.back(), u'#') << c.what << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(DisplayTextTest, GroupsDigitsByThrees) {
   const struct {
     std::int64_t value;
@@ -103,6 +141,8 @@ TEST(DisplayTextTest, GroupsDigitsByThrees) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatGroupedNumber(c.value, c.separator), c.shown) << c.value;
+    char16_t room[kGroupedNumberRoom];
+    EXPECT_EQ(std::u16string(room, WriteGroupedNumber(room, c.value, c.separator)), c.shown);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "entry_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -39,14 +40,19 @@ void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPat
     length = file_system_.FileLength(full_path_);
   }
 
-  line_.clear();
-  AppendDisplayText(line_, name);
+  // The line is written into a buffer that only ever grows, so building it costs neither an
+  // allocation nor the clearing of its room.
+  const std::size_t room =
+      name.size() + kSizeSeparator.size() + kGroupedNumberRoom + kLineEnd.size();
+  if (line_.size() < room) line_.resize(room);
+  char16_t* const start = line_.data();
+  char16_t* end = WriteDisplayText(start, name);
   if (length) {
-    line_.append(kSizeSeparator);
-    AppendGroupedNumber(line_, *length, thousands_separator_);
+    end = std::copy(kSizeSeparator.begin(), kSizeSeparator.end(), end);
+    end = WriteGroupedNumber(end, *length, thousands_separator_);
   }
-  line_.append(kLineEnd);
-  colLines.Append(line_);
+  end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
+  colLines.Append(std::u16string_view(start, static_cast<std::size_t>(end - start)));
 }
 
 }  // namespace ledgerly

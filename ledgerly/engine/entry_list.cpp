@@ -1,7 +1,10 @@
 #include "entry_list.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -14,7 +17,28 @@ std::uint64_t SlotStartAfter(std::uint64_t offset) {
   return (offset + EntryList::kChunkUnits - 1) & ~std::uint64_t{EntryList::kChunkUnits - 1};
 }
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// `bytes` (a multiple of kHugePage) of zeroed memory aligned to a huge page, which the kernel
+// is asked to back with huge pages: a listing writes all of its text once, and faulting it
+// in 4 KiB at a time cost the walk more than copying it.
+char16_t* MapChunk(std::size_t bytes) {
+  void* const mapped =
+      mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto address = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (address + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+  if (aligned > address) munmap(mapped, aligned - address);
+  const std::size_t tail = kHugePage - (aligned - address);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  // Only a hint: without huge pages the chunk works the same.
+  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+  return reinterpret_cast<char16_t*>(aligned);
+}
+
 }  // namespace
+
+void EntryList::ChunkUnmapper::operator()(char16_t* units) const { munmap(units, bytes); }
 
 EntryList::EntryList(const EntryList& other) {
   // A copy packs the lines afresh, so it holds no text that the original has passed.
@@ -89,8 +113,8 @@ void EntryList::Append(std::u16string_view text) {
 char16_t* EntryList::AllocateFor(std::size_t length) {
   const std::size_t slot_count = (length + kChunkUnits - 1) >> kChunkShift;
   slots_.reserve(slots_.size() + slot_count);
-  // Not zeroed: only what Append writes is ever read.
-  Chunk chunk{std::make_unique_for_overwrite<char16_t[]>(slot_count << kChunkShift),
+  const std::size_t bytes = (slot_count << kChunkShift) * sizeof(char16_t);
+  Chunk chunk{{MapChunk(bytes), ChunkUnmapper{bytes}},
               std::uint64_t{slots_.size() + slot_count} << kChunkShift};
   char16_t* const units = chunk.units.get();
   chunks_.push_back(std::move(chunk));

@@ -64,8 +64,8 @@ class BasicEntryList {
 // the empty one included).
 class EntryList {
  public:
-  // Units of text per chunk; a longer line gets a chunk of its own.
-  static constexpr unsigned kChunkShift = 17;
+  // Units of text per chunk (2 MiB, one huge page); a longer line gets a chunk of its own.
+  static constexpr unsigned kChunkShift = 20;
   static constexpr std::size_t kChunkUnits = std::size_t{1} << kChunkShift;
 
   class const_iterator {
@@ -124,8 +124,13 @@ class EntryList {
  private:
   using Offset = std::uint32_t;
 
+  // Memory mapped for text, given back when the chunk goes.
+  struct ChunkUnmapper {
+    std::size_t bytes;
+    void operator()(char16_t* units) const;
+  };
   struct Chunk {
-    std::unique_ptr<char16_t[]> units;
+    std::unique_ptr<char16_t[], ChunkUnmapper> units;
     std::uint64_t end;  // the offset just past the chunk
   };
 
