@@ -1,7 +1,9 @@
 // pending-memory: how many bytes a listing's pending lines cost. Builds a listing of LINES
 // lines of 57 characters (55 of name, CR LF) through the real engine, as a directory walk
-// would, and prints the heap and resident memory it holds once the first batch is shown,
-// per line and against the floor of UTF-16 text plus a 4-byte offset per line.
+// would, and prints the memory it holds once the first batch is shown, per line and against
+// the floor of UTF-16 text plus a 4-byte offset per line. The lines' text lies in memory
+// mapped apart from malloc's heap, so the figure that counts is the anonymous resident
+// memory; the heap alone is shown as well.
 //
 //   pending-memory [LINES]        (1,000,000 by default)
 #include <malloc.h>
@@ -60,9 +62,11 @@ int Run(std::size_t lines) {
 
   const std::size_t heap_before = HeapInUse();
   const std::size_t rss_before = StatusBytes("VmRSS");
+  const std::size_t anon_before = StatusBytes("RssAnon");
   listing.RefreshListing();
   const std::size_t heap_after = HeapInUse();
   const std::size_t rss_after = StatusBytes("VmRSS");
+  const std::size_t anon_after = StatusBytes("RssAnon");
   const std::size_t peak = StatusBytes("VmHWM");
 
   const std::size_t pending = listing.colPending ? listing.colPending->Count() : 0;
@@ -73,10 +77,12 @@ int Run(std::size_t lines) {
   const double floor = kLineLength * sizeof(char16_t) + 4.0;
   const double heap_per_line = static_cast<double>(heap_after - heap_before) / pending;
   const double rss_per_line = static_cast<double>(rss_after - rss_before) / pending;
+  const double anon_per_line = static_cast<double>(anon_after - anon_before) / pending;
   std::printf("lines pending          %zu of %zu (%zu characters each)\n", pending,
               listing.last_timings().lines, kLineLength);
-  std::printf("heap per line          %.1f bytes (%.2f x the floor of %.1f)\n", heap_per_line,
-              heap_per_line / floor, floor);
+  std::printf("memory per line        %.1f bytes (%.2f x the floor of %.1f)\n", anon_per_line,
+              anon_per_line / floor, floor);
+  std::printf("malloc heap per line   %.1f bytes\n", heap_per_line);
   std::printf("resident per line      %.1f bytes (%.2f x the floor)\n", rss_per_line,
               rss_per_line / floor);
   std::printf("peak resident process  %.1f MiB\n", peak / 1048576.0);

@@ -35,7 +35,7 @@ fi
 echo
 echo "=== summary"
 sed -n '/^walk pair/,$p' "$log/walk.txt"
-grep -E '^heap per line' "$log/memory.txt" | sed 's/^/pending lines: /'
+grep -E '^memory per line' "$log/memory.txt" | sed 's/^/pending lines: /'
 grep -E '^BM_ShowNextBatch' "$log/batch.txt" |
   awk '{printf "batch of a %s-line listing: %s %s CPU\n", substr($1, index($1, "/") + 1), $4, $5}'
 [ -f "$log/sort.txt" ] && sed 's/^/sort: /' "$log/sort.txt"

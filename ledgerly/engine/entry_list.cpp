@@ -17,23 +17,13 @@ std::uint64_t SlotStartAfter(std::uint64_t offset) {
   return (offset + EntryList::kChunkUnits - 1) & ~std::uint64_t{EntryList::kChunkUnits - 1};
 }
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// `bytes` (a multiple of kHugePage) of zeroed memory aligned to a huge page, which the kernel
-// is asked to back with huge pages: a listing writes all of its text once, and faulting it
-// in 4 KiB at a time cost the walk more than copying it.
+// `bytes` of memory for text, mapped on its own so that it goes back to the system as soon
+// as the chunk is freed, whatever malloc would keep.
 char16_t* MapChunk(std::size_t bytes) {
   void* const mapped =
-      mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
-  const auto address = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (address + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
-  if (aligned > address) munmap(mapped, aligned - address);
-  const std::size_t tail = kHugePage - (aligned - address);
-  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-  // Only a hint: without huge pages the chunk works the same.
-  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-  return reinterpret_cast<char16_t*>(aligned);
+  return static_cast<char16_t*>(mapped);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class BasicEntryList {
 // the empty one included).
 class EntryList {
  public:
-  // Units of text per chunk (2 MiB, one huge page); a longer line gets a chunk of its own.
+  // Units of text per chunk (2 MiB); a longer line gets a chunk of its own.
   static constexpr unsigned kChunkShift = 20;
   static constexpr std::size_t kChunkUnits = std::size_t{1} << kChunkShift;
 
