@@ -30,9 +30,7 @@ void Listing::ShowNextBatch() {
 
   std::u16string batch;
   batch.reserve(total);
-  for (std::size_t position = 1; position <= count; ++position) {
-    batch.append(colPending->Item(position));
-  }
+  colPending->AppendTextTo(batch, 1, count);
   colPending->RemoveFirst(count);
   window_.SetListingText(std::move(batch));
 

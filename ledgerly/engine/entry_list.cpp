@@ -70,6 +70,28 @@ std::u16string_view EntryList::Item(std::size_t position) const {
   return {At(start), static_cast<std::size_t>(end - start)};
 }
 
+void EntryList::AppendTextTo(std::u16string& out, std::size_t position, std::size_t count) const {
+  std::uint64_t run_start = 0;
+  std::uint64_t run_end = 0;
+  const auto copy_run = [&] {
+    if (run_end > run_start) {
+      out.append(At(static_cast<Offset>(run_start)), static_cast<std::size_t>(run_end - run_start));
+    }
+  };
+  const std::size_t first = head_ + position - 1;
+  for (std::size_t index = first; index < first + count; ++index) {
+    const std::uint64_t start = StartOf(index);
+    // A run ends where a line was put at the next slot, and at every slot's start, since
+    // the next slot may be another chunk.
+    if (index == first || start != run_end || start % kChunkUnits == 0) {
+      copy_run();
+      run_start = start;
+    }
+    run_end = ends_[index];
+  }
+  copy_run();
+}
+
 void EntryList::Append(std::u16string_view text) {
   if (text.empty()) {
     ends_.push_back(cursor_);

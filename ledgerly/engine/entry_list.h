@@ -111,6 +111,10 @@ class EntryList {
   // `position` is 1-based and must lie in 1..Count().
   std::u16string_view Item(std::size_t position) const;
 
+  // Appends to `out` the text of the `count` lines from `position` on, all within 1..Count();
+  // lines that lie next to each other are copied in one piece.
+  void AppendTextTo(std::u16string& out, std::size_t position, std::size_t count) const;
+
   // Copies `text` in as the last line. Throws std::length_error when the list would hold
   // more text than its 32-bit offsets can address (about 4 G units), and std::bad_alloc.
   void Append(std::u16string_view text);

@@ -32,6 +32,22 @@ void ExpectSame(const EntryList& col, const std::deque<std::u16string>& model) {
   }
   const std::vector<std::u16string> iterated(col.begin(), col.end());
   EXPECT_TRUE(std::equal(iterated.begin(), iterated.end(), model.begin(), model.end()));
+
+  // The text of all lines together, and of every run of up to three lines.
+  std::u16string all;
+  for (const std::u16string& line : model) all += line;
+  std::u16string text;
+  col.AppendTextTo(text, 1, col.Count());
+  ASSERT_EQ(text, all);
+  for (std::size_t first = 0; first < model.size(); ++first) {
+    for (std::size_t count = 1; count <= 3 && first + count <= model.size(); ++count) {
+      std::u16string expected(1, u'|');
+      for (std::size_t k = first; k < first + count; ++k) expected += model[k];
+      text.assign(1, u'|');
+      col.AppendTextTo(text, first + 1, count);
+      ASSERT_EQ(text, expected) << first << " " << count;
+    }
+  }
 }
 
 TEST(EntryListTest, AppendsReadsAndRemovesAtTheFront) {
