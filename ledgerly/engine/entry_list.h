@@ -152,7 +152,7 @@ class EntryList {
   // unless it did not fit into the rest of that chunk: then it starts at the next slot.
   std::vector<Offset> ends_;      // the end of every line ever appended
   std::size_t head_ = 0;          // index in ends_ of the first line still in the list
-  std::vector<char16_t*> slots_;  // the memory of every slot, null once freed
+  std::vector<char16_t*> slots_;  // the memory of every slot; passed ones are never read
   std::deque<Chunk> chunks_;      // owners of the memory, oldest first
   Offset cursor_ = 0;             // the end of the last line
 };
