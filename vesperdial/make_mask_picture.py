@@ -36,16 +36,16 @@ BLACK = {
 }
 
 
-def columns(spec):
-    for part in spec.split(","):
+def columns(ranges):
+    for part in ranges.split(","):
         first, _, last = part.strip().partition("-")
         yield from range(int(first), int(last or first) + 1)
 
 
 def picture_bytes():
     rows = [bytearray(STRIDE) for _ in range(HEIGHT)]
-    for y, spec in BLACK.items():
-        for x in columns(spec):
+    for y, ranges in BLACK.items():
+        for x in columns(ranges):
             rows[y][x // 8] |= 0x80 >> (x % 8)
     image_size = STRIDE * HEIGHT + 2
     header = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 1, 0, image_size, 2834, 2834, 0, 0)

@@ -50,12 +50,12 @@ std::set<int> ExpectedBlack(int row) {
       {55, "167-168 173-174"},
       {56, "167-174"},
   };
-  std::string spec;
-  if (row >= 8 && row <= 32) spec = "6 171";
+  std::string ranges;
+  if (row >= 8 && row <= 32) ranges = "6 171";
   for (const auto& [r, s] : table)
-    if (r == row) spec = s;
+    if (r == row) ranges = s;
   std::set<int> columns;
-  std::istringstream in(spec);
+  std::istringstream in(ranges);
   std::string part;
   while (in >> part) {
     const auto dash = part.find('-');
