@@ -17,10 +17,7 @@
 #include <string>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "display_text.h"
 #include "listing.h"
 #include "listing_window.h"
 #include "posix_file_system.h"
@@ -75,8 +72,7 @@ class Output {
   Output() : buffer_(std::make_unique_for_overwrite<char[]>(kCapacity)) {}
   ~Output() { Flush(); }
 
-  // Appends `text` as UTF-8, in one pass straight into the buffer; a surrogate without its
-  // partner becomes U+FFFD, as the engine's ToUtf8 has it.
+  // Appends `text` as UTF-8, in one pass straight into the buffer.
   void Append(std::u16string_view text) {
     // Three bytes a unit at most; a text too large for the buffer goes in pieces that do not
     // split a surrogate pair.
@@ -87,35 +83,7 @@ class Output {
       text.remove_prefix(cut);
     }
     if (used_ + 3 * text.size() > kCapacity) Flush();
-    char* out = buffer_.get() + used_;
-    const char16_t* p = text.data();
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-      i += NarrowAscii(out, p + i, n - i, &out);
-      if (i == n) break;
-      const char32_t unit = p[i];
-      if (unit < 0x80) {
-        *out++ = static_cast<char>(unit);
-      } else if (unit < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (unit >> 6));
-        *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-      } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 &&
-                 p[i + 1] <= 0xDFFF) {
-        const char32_t c = 0x10000 + ((unit - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-        *out++ = static_cast<char>(0xF0 | (c >> 18));
-        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        ++i;
-      } else {
-        const char32_t c = unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit;
-        *out++ = static_cast<char>(0xE0 | (c >> 12));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-      }
-      ++i;
-    }
+    char* out = WriteUtf8(buffer_.get() + used_, text);
     used_ = static_cast<std::size_t>(out - buffer_.get());
     if (used_ >= kFlushAt) Flush();
   }
@@ -142,29 +110,6 @@ class Output {
   static constexpr std::size_t kFlushAt = 1 << 20;
   static constexpr std::size_t kPiece = 1 << 16;
   static constexpr std::size_t kCapacity = kFlushAt + 3 * kPiece;
-
-  // Narrows the ASCII at the start of `p` (at most `n` units), nearly all of most listings,
-  // sixteen units at a time; returns how many units it took and moves `*end` past them.
-  static std::size_t NarrowAscii(char* out, const char16_t* p, std::size_t n, char** end) {
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i high_bits = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
-      const __m128i high = _mm_and_si128(_mm_or_si128(a, b), high_bits);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF) break;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
-    }
-#endif
-    while (i < n && p[i] < 0x80) {
-      out[i] = static_cast<char>(p[i]);
-      ++i;
-    }
-    *end = out + i;
-    return i;
-  }
 
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;

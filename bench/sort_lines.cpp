@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "display_text.h"
 #include "entry_list.h"
 #include "listing_sort.h"
 
@@ -101,38 +102,6 @@ std::u16string Utf16Of(std::string_view bytes) {
   }
   text.resize(static_cast<size_t>(out - text.data()));
   return text;
-}
-
-// UTF-16 to UTF-8 at `out`, which has room for three bytes a unit; a surrogate without its
-// partner becomes U+FFFD. Returns the end of what it wrote.
-char* WriteUtf8(char* out, std::u16string_view text) {
-  const auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t code = text[i];
-    if (code < 0x80) {
-      put(code);
-      continue;
-    }
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (code >= 0xD800 && code <= 0xDFFF) {
-      code = 0xFFFD;
-    }
-    if (code < 0x800) {
-      put(0xC0 | (code >> 6));
-    } else if (code < 0x10000) {
-      put(0xE0 | (code >> 12));
-      put(0x80 | ((code >> 6) & 0x3F));
-    } else {
-      put(0xF0 | (code >> 18));
-      put(0x80 | ((code >> 12) & 0x3F));
-      put(0x80 | ((code >> 6) & 0x3F));
-    }
-    put(0x80 | (code & 0x3F));
-  }
-  return out;
 }
 
 }  // namespace

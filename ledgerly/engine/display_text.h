@@ -26,6 +26,9 @@ std::u16string DisplayText(std::string_view bytes);
 
 // UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
+// The same written at `out`, which has room for three bytes a unit; returns the end of what
+// was written.
+char* WriteUtf8(char* out, std::u16string_view text);
 
 // Appends `value` formatted as "#,##0": digits grouped by threes from the right, joined by
 // `thousands_separator` (no grouping when it is u'\0'), no fraction, "0" for zero and a
