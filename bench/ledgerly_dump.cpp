@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "display_text.h"
+#include "utf8_output.h"
 #include "listing.h"
 #include "listing_window.h"
 #include "posix_file_system.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "display_text.h"
+#include "utf8_output.h"
 #include "entry_list.h"
 #include "listing_sort.h"
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace ledgerly {
@@ -60,27 +59,6 @@ TEST(DisplayTextTest, AppendKeepsWhatIsThere) {
   EXPECT_EQ(out, u"sub/a\uFFFD");
 }
 
-TEST(DisplayTextTest, ToUtf8EncodesAndReplacesLoneSurrogates) {
-  EXPECT_EQ(ToUtf8(u"r\u00E9sum\u00E9 \u20AC \U0001F600"),
-            "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
-  EXPECT_EQ(ToUtf8(u"a\r\n"), "a\r\n");
-  const std::u16string lone_high = {u'a', char16_t(0xD83D), u'b'};
-  const std::u16string lone_low = {char16_t(0xDE00), u'c'};
-  const std::u16string high_at_end = {u'd', char16_t(0xD83D)};
-  EXPECT_EQ(ToUtf8(lone_high),
-            "a\xEF\xBF\xBD"
-            "b");
-  EXPECT_EQ(ToUtf8(lone_low),
-            "\xEF\xBF\xBD"
-            "c");
-  EXPECT_EQ(ToUtf8(high_at_end), "d\xEF\xBF\xBD");
-}
-
-TEST(DisplayTextTest, DecodingThenEncodingGivesTheValidBytesBack) {
-  const std::string valid = "d\xC3\xA9j\xC3\xA0 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x8E\xB5.txt";
-  EXPECT_EQ(ToUtf8(DisplayText(valid)), valid);
-}
-
 // Long names are decoded sixteen and eight bytes at a time: one odd byte sequence at every
 // place in runs of every length up to past two blocks, and never a unit written past the
 // room of one unit per byte.
@@ -116,33 +94,6 @@ TEST(DisplayTextTest, DecodesOddBytesAtEveryPlaceInLongRuns) {
         ASSERT_EQ(room.back(), u'#') << c.what << " at " << at;
       }
     }
-  }
-}
-
-TEST(DisplayTextTest, GroupsDigitsByThrees) {
-  const struct {
-    std::int64_t value;
-    char16_t separator;
-    std::u16string shown;
-  } cases[] = {
-      {0, u',', u"0"},
-      {7, u',', u"7"},
-      {999, u',', u"999"},
-      {1000, u',', u"1,000"},
-      {52311, u',', u"52,311"},
-      {1234567, u',', u"1,234,567"},
-      {3221225472, u',', u"3,221,225,472"},
-      {std::numeric_limits<std::int64_t>::max(), u',', u"9,223,372,036,854,775,807"},
-      {-1234, u',', u"-1,234"},
-      {std::numeric_limits<std::int64_t>::min(), u',', u"-9,223,372,036,854,775,808"},
-      {1234567, u'.', u"1.234.567"},
-      {1234567, u'\u202F', u"1\u202F234\u202F567"},
-      {1234567, u'\0', u"1234567"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FormatGroupedNumber(c.value, c.separator), c.shown) << c.value;
-    char16_t room[kGroupedNumberRoom];
-    EXPECT_EQ(std::u16string(room, WriteGroupedNumber(room, c.value, c.separator)), c.shown);
   }
 }
 

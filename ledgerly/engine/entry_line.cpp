@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "display_text.h"
+#include "grouped_number.h"
 
 namespace ledgerly {
 namespace {

@@ -9,74 +9,15 @@
 #include <vector>
 
 #include "natural_order.h"
+#include "entry_lists.h"
 #include "reference_shell_sort.h"
 #include "shell_sort.h"
 
 namespace ledgerly {
 namespace {
 
-EntryList ListOf(const std::vector<std::u16string>& lines) {
-  EntryList col;
-  for (const std::u16string& line : lines) col.Append(line);
-  return col;
-}
-
-std::vector<std::u16string> LinesOf(const EntryList& col) { return {col.begin(), col.end()}; }
-
-using Comparison = std::pair<std::u16string, std::u16string>;
-
-// Sorts with the reference and records every comparison as (picked, other).
-std::vector<Comparison> ReferenceTrace(EntryList& col) {
-  std::vector<Comparison> trace;
-  testing::ReferenceShellSort(col, [&](const std::u16string& a, const std::u16string& b) {
-    trace.emplace_back(a, b);
-    return IsStringLess(a, b);
-  });
-  return trace;
-}
-
-TEST(ReferenceShellSortTest, ComparesInTheOrderOfTheProcedure) {
-  EntryList col = ListOf({u"c", u"b", u"a"});
-  EXPECT_EQ(ReferenceTrace(col),
-            (std::vector<Comparison>{{u"a", u"c"}, {u"b", u"a"}, {u"c", u"b"}}));
-  EXPECT_EQ(LinesOf(col), (std::vector<std::u16string>{u"a", u"b", u"c"}));
-
-  for (const auto& [before, after] :
-       std::vector<std::pair<std::vector<std::u16string>, std::vector<std::u16string>>>{
-           {{u"b", u"a"}, {u"a", u"b"}}, {{u"a", u"b"}, {u"a", u"b"}}}) {
-    EntryList two = ListOf(before);
-    EXPECT_EQ(ReferenceTrace(two), (std::vector<Comparison>{{before[1], before[0]}}));
-    EXPECT_EQ(LinesOf(two), after);
-  }
-
-  for (const std::vector<std::u16string>& lines :
-       std::vector<std::vector<std::u16string>>{{}, {u"only"}}) {
-    EntryList col_small = ListOf(lines);
-    EXPECT_TRUE(ReferenceTrace(col_small).empty());
-    EXPECT_EQ(LinesOf(col_small), lines);
-  }
-}
-
-// The array form must ask the same questions in the same order as the list form.
-TEST(ShellSortArrayTest, MakesTheSameComparisonsAsTheListForm) {
-  std::mt19937 random(7);
-  for (int count : {0, 1, 2, 3, 7, 16, 33, 100}) {
-    std::vector<std::u16string> lines;
-    for (int i = 0; i < count; ++i) {
-      lines.push_back(std::u16string(1, static_cast<char16_t>(u'a' + random() % 5)) +
-                      static_cast<char16_t>(u'A' + random() % 3));
-    }
-    EntryList col = ListOf(lines);
-    const std::vector<Comparison> expected = ReferenceTrace(col);
-    std::vector<Comparison> trace;
-    ShellSortArray(lines, [&](const std::u16string& a, const std::u16string& b) {
-      trace.emplace_back(a, b);
-      return IsStringLess(a, b);
-    });
-    EXPECT_EQ(trace, expected) << count;
-    EXPECT_EQ(lines, LinesOf(col)) << count;
-  }
-}
+using testing::LinesOf;
+using testing::ListOf;
 
 TEST(SortCollectionTest, SortsTheExamples) {
   using Lines = std::vector<std::u16string>;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "display_text.h"
+#include "utf8_output.h"
 #include "fake_listing_window.h"
 #include "listing.h"
 
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh directory under the temporary folder, removed with all it holds at the end.
-class TempTree : public ::testing::Test {
+class PosixFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "ledgerly-posix-XXXXXX").string();
@@ -74,7 +74,7 @@ class TempTree : public ::testing::Test {
 constexpr std::optional<std::uint32_t> kDir = kDirectoryAttribute;
 constexpr std::optional<std::uint32_t> kFile = 0u;
 
-TEST_F(TempTree, SearchGivesEveryNameOnceWithDotsAndTheirKinds) {
+TEST_F(PosixFileSystemTest, SearchGivesEveryNameOnceWithDotsAndTheirKinds) {
   MakeDir("sub");
   MakeDir(".hidden dir");
   MakeFile(".profile", "x");
@@ -95,7 +95,7 @@ TEST_F(TempTree, SearchGivesEveryNameOnceWithDotsAndTheirKinds) {
   EXPECT_EQ(SearchWithAttributes(root_ + "sub/").size(), 2u);
 }
 
-TEST_F(TempTree, DirectoriesThatCannotBeSearchedGiveNoName) {
+TEST_F(PosixFileSystemTest, DirectoriesThatCannotBeSearchedGiveNoName) {
   MakeFile("plain", "abc");
   for (const std::string& dir : {root_ + "missing/", root_ + "plain/", root_ + "plain/deeper/"}) {
     std::string name = "untouched";
@@ -105,7 +105,7 @@ TEST_F(TempTree, DirectoriesThatCannotBeSearchedGiveNoName) {
   }
 }
 
-TEST_F(TempTree, StartingASearchEndsTheOpenOne) {
+TEST_F(PosixFileSystemTest, StartingASearchEndsTheOpenOne) {
   MakeDir("a");
   MakeFile("a/only");
   std::string name;
@@ -117,7 +117,7 @@ TEST_F(TempTree, StartingASearchEndsTheOpenOne) {
   EXPECT_EQ(rest, (std::vector<std::string>{".", "..", "only"}));
 }
 
-TEST_F(TempTree, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsThem) {
+TEST_F(PosixFileSystemTest, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsThem) {
   MakeDir("dir");
   MakeFile("dir/inner");
   MakeFile("data", "12345");
@@ -152,7 +152,7 @@ TEST_F(TempTree, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsThem) {
   }
 }
 
-TEST_F(TempTree, FileLengths) {
+TEST_F(PosixFileSystemTest, FileLengths) {
   MakeDir("sub");
   MakeFile("empty");
   MakeFile("sub/seven", "1234567");
@@ -183,7 +183,7 @@ TEST_F(TempTree, FileLengths) {
   }
 }
 
-TEST_F(TempTree, FileThatVanishesAfterTheSearchGaveItHasNoLength) {
+TEST_F(PosixFileSystemTest, FileThatVanishesAfterTheSearchGaveItHasNoLength) {
   MakeFile("gone", "abc");
   std::string name;
   bool more = file_system_.StartSearch(root_, &name);
@@ -194,7 +194,7 @@ TEST_F(TempTree, FileThatVanishesAfterTheSearchGaveItHasNoLength) {
   EXPECT_EQ(file_system_.Attributes(root_ + "missing"), std::nullopt);
 }
 
-TEST_F(TempTree, NamesThatAreNotUtf8AreBytesThatCanBeSearched) {
+TEST_F(PosixFileSystemTest, NamesThatAreNotUtf8AreBytesThatCanBeSearched) {
   const std::string odd_dir = "caf\xe9 \xff\xfe";
   const std::string odd_file = "\x80\x01name.txt";
   MakeDir(odd_dir);
@@ -243,7 +243,7 @@ class LongChain {
   std::vector<std::string> names_;
 };
 
-TEST_F(TempTree, PathsLongerThanPathMaxWork) {
+TEST_F(PosixFileSystemTest, PathsLongerThanPathMaxWork) {
   LongChain chain(root_, 2 * PATH_MAX);
   const std::string& deep = chain.path();
   ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
@@ -276,7 +276,7 @@ std::set<int> OpenDescriptors() {
   return fds;
 }
 
-TEST_F(TempTree, NoDescriptorOutlivesItsSearchAndAllCloseOnExec) {
+TEST_F(PosixFileSystemTest, NoDescriptorOutlivesItsSearchAndAllCloseOnExec) {
   MakeDir("sub");
   MakeFile("sub/f", "1");
   LongChain chain(root_, PATH_MAX + 100);
@@ -306,7 +306,7 @@ TEST_F(TempTree, NoDescriptorOutlivesItsSearchAndAllCloseOnExec) {
 // The whole engine over a real tree: every file and searched directory once, links as
 // files without being followed, bytes that are not UTF-8 shown as U+FFFD and still walked,
 // a directory deeper than PATH_MAX walked, and a length above 4 GiB shown in full.
-TEST_F(TempTree, ListingWalksARealTree) {
+TEST_F(PosixFileSystemTest, ListingWalksARealTree) {
   MakeFile("a.txt", "12345");
   MakeDir("A");
   MakeFile("A/a1", "xy");

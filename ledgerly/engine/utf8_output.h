@@ -1,0 +1,16 @@
+// UTF-16 listing text back to UTF-8, for the tools that print listings (ledgerly-dump and
+// its --sort-lines) and for tests that compare a listing with bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ledgerly {
+
+// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+// The same written at `out`, which has room for three bytes a unit; returns the end of what
+// was written.
+char* WriteUtf8(char* out, std::u16string_view text);
+
+}  // namespace ledgerly
