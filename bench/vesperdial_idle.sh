@@ -7,15 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/bin/vesperdial}
 seconds=${2:-60}
 
-if [ -z "${VESPERDIAL_IDLE_INSIDE:-}" ]; then
-  export VESPERDIAL_IDLE_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program" "$seconds"
-fi
-
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+source "$root/tools/private_x_session.sh"
+unset QT_SCALE_FACTOR
 "$program" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+app_pid=$!
+pid=$app_pid
 timeout 20 xdotool search --sync --onlyvisible --name '^VESPERDIAL$' >/dev/null
 sleep 3  # let start-up settle
 

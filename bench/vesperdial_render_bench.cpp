@@ -64,7 +64,7 @@ BENCHMARK(BM_RenderFrame);
 
 void BM_ComposeFace(benchmark::State& state) {
   RunFrames(state, [](ClockFace& face, const MaskPlane& mask) {
-    ComposeFace(face.IndexBits, face.bitmapInfo.colours, mask, face.image);
+    ComposeFace(face.IndexBits, face.bitmap_info.colours, mask, face.image);
   });
 }
 BENCHMARK(BM_ComposeFace);
@@ -72,7 +72,7 @@ BENCHMARK(BM_ComposeFace);
 void BM_RenderFrameAndComposeFace(benchmark::State& state) {
   RunFrames(state, [](ClockFace& face, const MaskPlane& mask) {
     RenderFrame(face);
-    ComposeFace(face.IndexBits, face.bitmapInfo.colours, mask, face.image);
+    ComposeFace(face.IndexBits, face.bitmap_info.colours, mask, face.image);
   });
 }
 BENCHMARK(BM_RenderFrameAndComposeFace);

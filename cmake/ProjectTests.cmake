@@ -12,16 +12,23 @@ function(project_gtest name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${PROJECT_TEST_ENV}" LABELS "unit;${T_LABELS}")
 endfunction()
 
-# project_qttest(NAME SOURCES ... LIBS ... [LABELS ...])
+# project_qttest(NAME SOURCES ... LIBS ... [LABELS ...]): a Qt Test program and its test.
 function(project_qttest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
-  set(home "${CMAKE_CURRENT_BINARY_DIR}/${name}-home")
-  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/.config
-                                $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${PROJECT_TEST_ENV};QT_QPA_PLATFORM=offscreen"
+  project_qttest_run(${name} ${name} LABELS ${T_LABELS})
+endfunction()
+
+# project_qttest_run(TEST TARGET [ENV ...] [LABELS ...]): runs a Qt Test program as a test
+# with a HOME of its own, on the offscreen platform, with ENV added.
+function(project_qttest_run test target)
+  cmake_parse_arguments(T "" "" "ENV;LABELS" ${ARGN})
+  set(home "${CMAKE_CURRENT_BINARY_DIR}/${test}-home")
+  add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/.config
+                                $<TARGET_FILE:${target}>)
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "${PROJECT_TEST_ENV};QT_QPA_PLATFORM=offscreen;${T_ENV}"
     LABELS "window;${T_LABELS}")
 endfunction()
 

@@ -1,4 +1,4 @@
-# Sourced by scripts that drive ledgerly under a private X server. Makes a scratch folder $work
+# Sourced by scripts that drive a program under a private X server. Makes a scratch folder $work
 # with a HOME of its own, starts Xvfb on the first free display and exports DISPLAY. On exit
 # it stops the program whose pid the script put in $app_pid, then the server, and removes $work.
 work=$(mktemp -d)

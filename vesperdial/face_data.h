@@ -25,17 +25,17 @@ struct RgbQuad {
 
 // The 40-byte header of a device-independent bitmap.
 struct BitmapInfoHeader {
-  std::uint32_t headerSize;
+  std::uint32_t header_size;
   std::int32_t width;
   std::int32_t height;  // negative: rows run from the top down
   std::uint16_t planes;
-  std::uint16_t bitsPerPixel;
+  std::uint16_t bits_per_pixel;
   std::uint32_t compression;
-  std::uint32_t imageSize;
-  std::int32_t xPixelsPerMetre;
-  std::int32_t yPixelsPerMetre;
-  std::uint32_t coloursUsed;
-  std::uint32_t coloursImportant;
+  std::uint32_t image_size;
+  std::int32_t x_pixels_per_metre;
+  std::int32_t y_pixels_per_metre;
+  std::uint32_t colours_used;
+  std::uint32_t colours_important;
 };
 static_assert(sizeof(BitmapInfoHeader) == 40);
 
@@ -156,13 +156,13 @@ struct TextPlacement {
   GlyphSize size;
 };
 
-inline constexpr TextPlacement HourTextAt = {13, 10, SizeLarge};
-inline constexpr TextPlacement FirstColonAt = {52, 10, SizeLarge};
-inline constexpr TextPlacement MinuteTextAt = {69, 10, SizeLarge};
-inline constexpr TextPlacement SecondColonAt = {108, 10, SizeLarge};
-inline constexpr TextPlacement SecondTextAt = {125, 10, SizeLarge};
-inline constexpr TextPlacement DateTextAt = {33, 34, SizeSmall};
-inline constexpr TextPlacement CreditTextAt = {6, 48, SizeSmall};
+inline constexpr TextPlacement kHourTextAt = {13, 10, SizeLarge};
+inline constexpr TextPlacement kFirstColonAt = {52, 10, SizeLarge};
+inline constexpr TextPlacement kMinuteTextAt = {69, 10, SizeLarge};
+inline constexpr TextPlacement kSecondColonAt = {108, 10, SizeLarge};
+inline constexpr TextPlacement kSecondTextAt = {125, 10, SizeLarge};
+inline constexpr TextPlacement kDateTextAt = {33, 34, SizeSmall};
+inline constexpr TextPlacement kCreditTextAt = {6, 48, SizeSmall};
 
 // A hot rectangle holds a point when left <= x < right and top <= y < bottom.
 struct HotRect {

@@ -28,17 +28,17 @@ TEST(GlyphTable, KeepsBitsOneAndZeroClear) {
 
 TEST(FaceBitmapInfo, DescribesATopDownEightBitBufferWithSixteenColours) {
   const BitmapInfoHeader& h = FaceBitmapInfo.header;
-  EXPECT_EQ(h.headerSize, 40u);
+  EXPECT_EQ(h.header_size, 40u);
   EXPECT_EQ(h.width, 256);
   EXPECT_EQ(h.height, -60);
   EXPECT_EQ(h.planes, 1);
-  EXPECT_EQ(h.bitsPerPixel, 8);
+  EXPECT_EQ(h.bits_per_pixel, 8);
   EXPECT_EQ(h.compression, 0u);
-  EXPECT_EQ(h.imageSize, 0u);
-  EXPECT_EQ(h.xPixelsPerMetre, 100);
-  EXPECT_EQ(h.yPixelsPerMetre, 100);
-  EXPECT_EQ(h.coloursUsed, 16u);
-  EXPECT_EQ(h.coloursImportant, 16u);
+  EXPECT_EQ(h.image_size, 0u);
+  EXPECT_EQ(h.x_pixels_per_metre, 100);
+  EXPECT_EQ(h.y_pixels_per_metre, 100);
+  EXPECT_EQ(h.colours_used, 16u);
+  EXPECT_EQ(h.colours_important, 16u);
   EXPECT_EQ(sizeof(IndexBitmapInfo), 40u + 16 * 4);
   EXPECT_EQ(FaceBitmapInfo.colours, FacePalette);
 }

@@ -91,13 +91,13 @@ void RenderFrame(ClockFace& face) {
   face.texts.MinuteText.back() = '\0';
   face.texts.SecondText.back() = '\0';
   face.texts.DateText.back() = '\0';
-  DrawText(face.IndexBits, HourTextAt, face.texts.HourText.data());
-  DrawText(face.IndexBits, FirstColonAt, ColonText);
-  DrawText(face.IndexBits, MinuteTextAt, face.texts.MinuteText.data());
-  DrawText(face.IndexBits, SecondColonAt, ColonText);
-  DrawText(face.IndexBits, SecondTextAt, face.texts.SecondText.data());
-  DrawText(face.IndexBits, DateTextAt, face.texts.DateText.data());
-  DrawText(face.IndexBits, CreditTextAt, CreditText);
+  DrawText(face.IndexBits, kHourTextAt, face.texts.HourText.data());
+  DrawText(face.IndexBits, kFirstColonAt, ColonText);
+  DrawText(face.IndexBits, kMinuteTextAt, face.texts.MinuteText.data());
+  DrawText(face.IndexBits, kSecondColonAt, ColonText);
+  DrawText(face.IndexBits, kSecondTextAt, face.texts.SecondText.data());
+  DrawText(face.IndexBits, kDateTextAt, face.texts.DateText.data());
+  DrawText(face.IndexBits, kCreditTextAt, CreditText);
 }
 
 void ComposeFace(const IndexBuffer& IndexBits, const Palette& palette, const MaskPlane& mask,
@@ -108,20 +108,20 @@ void ComposeFace(const IndexBuffer& IndexBits, const Palette& palette, const Mas
                  std::uint32_t{palette[i].green} << 8 | palette[i].blue;
   for (int y = 0; y < kFaceHeight; ++y) {
     const std::uint8_t* source = IndexBits.data() + y * kBufferWidth;
-    const std::uint32_t* maskRow = mask.data() + y * kFaceWidth;
+    const std::uint32_t* mask_row = mask.data() + y * kFaceWidth;
     std::uint32_t* target = image.data() + y * kFaceWidth;
-    for (int x = 0; x < kFaceWidth; ++x) target[x] = colours[source[x]] & maskRow[x];
+    for (int x = 0; x < kFaceWidth; ++x) target[x] = colours[source[x]] & mask_row[x];
   }
 }
 
 void MakeClockFace(ClockFace& face) {
-  BuildShadowPalette(face.bitmapInfo.colours);
+  BuildShadowPalette(face.bitmap_info.colours);
   RenderFace(face);
 }
 
 void RenderFace(ClockFace& face) {
   RenderFrame(face);
-  ComposeFace(face.IndexBits, face.bitmapInfo.colours, MaskPictureColours(), face.image);
+  ComposeFace(face.IndexBits, face.bitmap_info.colours, MaskPictureColours(), face.image);
 }
 
 }  // namespace vesperdial

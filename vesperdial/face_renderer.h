@@ -23,7 +23,7 @@ using FaceImage = std::array<std::uint32_t, kFaceWidth * kFaceHeight>;
 // Everything a clock face is drawn from and into; the window owns one.
 struct ClockFace {
   FaceTexts texts;
-  IndexBitmapInfo bitmapInfo = FaceBitmapInfo;  // shadow tones derived by MakeClockFace
+  IndexBitmapInfo bitmap_info = FaceBitmapInfo;  // shadow tones derived by MakeClockFace
   std::uint32_t NoiseSeed = kNoiseSeedStart;
   IndexBuffer IndexBits{};
   FaceImage image{};

@@ -198,7 +198,7 @@ TEST(RenderFrame, BeforeTheFirstTickShowsOnlyColonsAndCredit) {
   EXPECT_EQ(face.IndexBits, expected);
   // And the colour face is that buffer through the palette, under the mask.
   FaceImage image{};
-  ComposeFace(expected, face.bitmapInfo.colours, MaskPictureColours(), image);
+  ComposeFace(expected, face.bitmap_info.colours, MaskPictureColours(), image);
   EXPECT_EQ(face.image, image);
 }
 

@@ -123,7 +123,7 @@ TEST(ComposeFace, MaskBlackIsBlackAndWhiteShowsThePaletteColour) {
   // Pixel (0, 0) is texture tone 1: red 140, green 165, blue 148.
   EXPECT_EQ(face.IndexBits[0], 1);
   EXPECT_EQ(face.image[0], 0xFF8CA594u);
-  const Palette& palette = face.bitmapInfo.colours;
+  const Palette& palette = face.bitmap_info.colours;
   for (int y = 0; y < kFaceHeight; ++y)
     for (int x = 0; x < kFaceWidth; ++x) {
       const std::uint32_t shown = face.image[y * kFaceWidth + x];

@@ -5,18 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "manual_ticks.h"
+
 namespace ledgerly {
 namespace {
 
-class ManualTicks : public TickSource {
- public:
-  explicit ManualTicks(std::uint32_t start) : now_(start) {}
-  std::uint32_t Now() override { return now_; }
-  void Advance(std::uint32_t ms) { now_ += ms; }
-
- private:
-  std::uint32_t now_;
-};
+using testing::ManualTicks;
 
 // The watcher with the members the form keeps and a record of what it listed.
 struct WatcherRig {

@@ -27,29 +27,5 @@ TEST(StartDrive, FirstItemMatchingTheProgramFolderWins) {
   }
 }
 
-TEST(StartDrive, MountPathDropsOnlyATrailingName) {
-  EXPECT_EQ(MountPathOfItem(u"/media/usb [STICK]"), u"/media/usb");
-  EXPECT_EQ(MountPathOfItem(u"/"), u"/");
-  EXPECT_EQ(MountPathOfItem(u"/mnt/a [b] c"), u"/mnt/a [b] c");
-  EXPECT_EQ(MountPathOfItem(u"/mnt/x [a] [NAME]"), u"/mnt/x [a]");
-}
-
-TEST(DriveDirectories, EachDriveKeepsItsLastDirectory) {
-  DriveDirectories drives({u"/", u"/home", u"/media/usb"}, u"/home/ann/work");
-  // The working directory is the current one of the drive that holds it; others start
-  // on their mount path.
-  EXPECT_EQ(drives.CurrentDirectory(u"/home"), u"/home/ann/work");
-  EXPECT_EQ(drives.CurrentDirectory(u"/"), u"/");
-  EXPECT_EQ(drives.CurrentDirectory(u"/media/usb"), u"/media/usb");
-
-  drives.Remember(u"/media/usb/photos");
-  drives.Remember(u"/homework");  // not under /home: belongs to "/"
-  EXPECT_EQ(drives.CurrentDirectory(u"/media/usb"), u"/media/usb/photos");
-  EXPECT_EQ(drives.CurrentDirectory(u"/"), u"/homework");
-  EXPECT_EQ(drives.CurrentDirectory(u"/home"), u"/home/ann/work");
-  EXPECT_EQ(drives.DriveOf(u"/home"), u"/home");
-  EXPECT_EQ(drives.DriveOf(u"relative"), std::nullopt);
-}
-
 }  // namespace
 }  // namespace ledgerly

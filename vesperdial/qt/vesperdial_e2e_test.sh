@@ -4,21 +4,13 @@
 # for the time shown (at scale 1 and at QT_SCALE_FACTOR 2 and 1.5), that the credit line asks the
 # desktop to open the home page, that a drag moves it, and that the close box and SIGTERM end it
 # with exit code 0. Screenshots, scaled up 4x, go to OUT_DIR.
-# Usage: clock_e2e_test.sh VESPERDIAL FACE_CHECK SCREEN_GRAB
+# Usage: vesperdial_e2e_test.sh VESPERDIAL FACE_CHECK SCREEN_GRAB
 set -euo pipefail
-
-if [ -z "${VESPERDIAL_E2E_INSIDE:-}" ]; then
-  export VESPERDIAL_E2E_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-
 program=$1 face_check=$2 grab=$3
-out=${OUT_DIR:-$(mktemp -d)}
+source "$(dirname "$0")/../../tools/private_x_session.sh"
+out=${OUT_DIR:-$work/out}
 mkdir -p "$out"
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+unset QT_SCALE_FACTOR
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -30,7 +22,7 @@ geometry() {
 
 start_clock() {
   "$@" &
-  pid=$!
+  app_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^VESPERDIAL$' | head -n 1)
   [ -n "$window" ] || fail "the clock window did not appear"
   sleep 2.2  # past the first change of the second
@@ -81,11 +73,11 @@ echo "dragged to $x,$y"
 
 # The close box: face pixel (170, 52) is screen point (x + 2 + 170, y + 2 + 52).
 xdotool mousemove $((x + 172)) $((y + 54)) click 1
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the clock did not end after a press on its close box"
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the clock did not end after a press on its close box"
 status=0
-wait "$pid" || status=$?
-pid=
+wait "$app_pid" || status=$?
+app_pid=
 [ "$status" -eq 0 ] || fail "exit code $status after closing, expected 0"
 echo "closed through the close box, exit code 0"
 
@@ -99,10 +91,10 @@ for factor in 2 1.5; do
   echo "at scale $factor the window is ${w}x$h"
   check_face 2 "vesperdial-face-scale$factor"
   # Asked to stop, the clock also ends with exit code 0.
-  kill -TERM "$pid"
+  kill -TERM "$app_pid"
   status=0
-  wait "$pid" || status=$?
-  pid=
+  wait "$app_pid" || status=$?
+  app_pid=
   [ "$status" -eq 0 ] || fail "exit code $status after SIGTERM, expected 0"
 done
 echo "PASS"

@@ -39,48 +39,48 @@ int Differences(const QImage& shot, const QImage& face) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const char* shotPath = nullptr;
-  const char* expectedPath = nullptr;
+  const char* shot_path = nullptr;
+  const char* expected_path = nullptr;
   int scale = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
       scale = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--expected") == 0 && i + 1 < argc) {
-      expectedPath = argv[++i];
-    } else if (shotPath == nullptr) {
-      shotPath = argv[i];
+      expected_path = argv[++i];
+    } else if (shot_path == nullptr) {
+      shot_path = argv[i];
     } else {
-      shotPath = nullptr;
+      shot_path = nullptr;
       break;
     }
   }
-  if (shotPath == nullptr || scale < 1) {
+  if (shot_path == nullptr || scale < 1) {
     std::fprintf(stderr, "usage: %s SHOT.png [--scale K] [--expected OUT.png]\n", argv[0]);
     return 2;
   }
   const QImage shot =
-      QImage(QString::fromLocal8Bit(shotPath)).convertToFormat(QImage::Format_RGB32);
+      QImage(QString::fromLocal8Bit(shot_path)).convertToFormat(QImage::Format_RGB32);
   if (shot.width() != kFaceWidth * scale || shot.height() != kFaceHeight * scale) {
-    std::fprintf(stderr, "face-check: %s is %d x %d, expected %d x %d\n", shotPath, shot.width(),
+    std::fprintf(stderr, "face-check: %s is %d x %d, expected %d x %d\n", shot_path, shot.width(),
                  shot.height(), kFaceWidth * scale, kFaceHeight * scale);
     return 1;
   }
   const QDateTime now = QDateTime::currentDateTime();
   int best = -1;
-  QImage bestFace;
-  QDateTime bestTime;
+  QImage best_face;
+  QDateTime best_time;
   for (int offset = -6; offset <= 1; ++offset) {
     const QDateTime candidate = now.addSecs(offset);
     const QImage face = FaceAt(candidate, scale);
     const int differences = Differences(shot, face);
     if (best < 0 || differences < best) {
       best = differences;
-      bestFace = face;
-      bestTime = candidate;
+      best_face = face;
+      best_time = candidate;
     }
   }
-  if (expectedPath != nullptr) bestFace.save(QString::fromLocal8Bit(expectedPath), "PNG");
-  const QByteArray when = bestTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+  if (expected_path != nullptr) best_face.save(QString::fromLocal8Bit(expected_path), "PNG");
+  const QByteArray when = best_time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
   if (best == 0) {
     std::printf("face-check: the screenshot is the face of %s\n", when.constData());
     return 0;

@@ -1,8 +1,11 @@
-#include "drive_list.h"
+#include "mounted_drives.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+
+#include "drive_items.h"
+#include "qt_text.h"
 
 namespace ledgerly {
 namespace {
@@ -24,10 +27,6 @@ bool IsListedVolume(const QString& file_system_type, const QString& root_path, b
   return !PseudoFileSystems().contains(file_system_type);
 }
 
-QString DriveItemText(const QString& root_path, const QString& name) {
-  return name.isEmpty() ? root_path : root_path + " [" + name + "]";
-}
-
 QStringList MountedDriveItems() {
   QStringList items;
   QSet<QString> seen;
@@ -40,7 +39,8 @@ QStringList MountedDriveItems() {
       continue;
     }
     seen.insert(root);
-    const QString item = DriveItemText(root, volume.name());
+    const QString item =
+        ToQString(DriveItemText(root.toStdU16String(), volume.name().toStdU16String()));
     if (root == "/") {
       items.prepend(item);
     } else {

@@ -23,21 +23,21 @@ std::array<char, 20> FormatDateText(const QDate& date, const QLocale& locale) {
   return text;
 }
 
-FaceTexts TextsAt(const QDateTime& localTime, const QLocale& locale) {
-  const QTime time = localTime.time();
+FaceTexts TextsAt(const QDateTime& local_time, const QLocale& locale) {
+  const QTime time = local_time.time();
   FaceTexts texts;
-  texts.DateText = FormatDateText(localTime.date(), locale);
+  texts.DateText = FormatDateText(local_time.date(), locale);
   WriteTwoDigits(texts.SecondText, time.second());
   WriteTwoDigits(texts.MinuteText, time.minute());
   WriteTwoDigits(texts.HourText, time.hour());
   return texts;
 }
 
-bool TextUpdater::Update(const QDateTime& localTime, const QLocale& locale, FaceTexts& texts) {
-  const auto second = static_cast<std::uint16_t>(localTime.time().second());
+bool TextUpdater::Update(const QDateTime& local_time, const QLocale& locale, FaceTexts& texts) {
+  const auto second = static_cast<std::uint16_t>(local_time.time().second());
   if (second == LastSecond) return false;
   LastSecond = second;
-  texts = TextsAt(localTime, locale);
+  texts = TextsAt(local_time, locale);
   return true;
 }
 

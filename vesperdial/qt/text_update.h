@@ -17,13 +17,13 @@ namespace vesperdial {
 std::array<char, 20> FormatDateText(const QDate& date, const QLocale& locale);
 
 // The four fields as they read at a given local time.
-FaceTexts TextsAt(const QDateTime& localTime, const QLocale& locale);
+FaceTexts TextsAt(const QDateTime& local_time, const QLocale& locale);
 
 class TextUpdater {
  public:
   // Rewrites all four fields when the second differs from the one of the last update and
   // answers whether it did. The last second starts at 0, as the clock's does.
-  bool Update(const QDateTime& localTime, const QLocale& locale, FaceTexts& texts);
+  bool Update(const QDateTime& local_time, const QLocale& locale, FaceTexts& texts);
 
  private:
   std::uint16_t LastSecond = 0;

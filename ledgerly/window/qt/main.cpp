@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "drive_list.h"
 #include "frm_main.h"
+#include "mounted_drives.h"
 #include "posix_file_system.h"
 #include "tick_source.h"
 

@@ -10,12 +10,14 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalBlocker>
 
 #include "change_watcher.h"
 #include "layout_rule.h"
 #include "listing_clipboard.h"
 #include "option_keys.h"
 #include "option_settings.h"
+#include "qt_text.h"
 #include "widget_geometry.h"
 
 // "ledgerly.timing" (off unless QT_LOGGING_RULES turns it on) tells a benchmark when the
@@ -25,15 +27,9 @@ Q_LOGGING_CATEGORY(lcTiming, "ledgerly.timing", QtWarningMsg)
 namespace ledgerly {
 namespace {
 
-QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
-
 char16_t ThousandsSeparator() {
   const QString separator = QLocale().groupSeparator();
   return separator.size() == 1 ? separator.front().unicode() : u',';
-}
-
-QSettings OptionStore() {
-  return QSettings(QStringLiteral("Ledgerly"), QStringLiteral("Ledgerly"));
 }
 
 }  // namespace
@@ -61,17 +57,27 @@ frmMain::~frmMain() {
 }
 
 void frmMain::LoadForm() {
-  QSettings store = OptionStore();
+  QSettings store = OpenOptionStore();
   const OptionValues values = RestoreOptions(store);
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     OptionAction(kOptionKeys[i].option)->setChecked(values[i]);
   }
 
-  QStringList items;
-  for (int i = 0; i < driveMain->count(); ++i) items.append(driveMain->itemText(i));
-  std::vector<std::u16string> texts;
-  for (const QString& item : items) texts.push_back(item.toStdU16String());
-  const auto start = FindStartDrive(texts, environment_.program_dir.toStdU16String());
+  std::vector<std::u16string> items;
+  for (int i = 0; i < driveMain->count(); ++i)
+    items.push_back(driveMain->itemText(i).toStdU16String());
+
+  // The lists open on the drive and directory the process was started in, as a drive
+  // list does before the form's own choice; that first selection is no drive change.
+  if (auto drive = drive_directories_.DriveOf(environment_.working_dir.toStdU16String())) {
+    if (auto item = ItemOfMountPath(items, *drive)) {
+      const QSignalBlocker quiet(driveMain);
+      driveMain->setCurrentIndex(*item);
+    }
+  }
+  SetDirPath(environment_.working_dir);
+
+  const auto start = FindStartDrive(items, environment_.program_dir.toStdU16String());
   if (!start) return;
   // Selecting the drive moves the directory list to the drive's current directory, even
   // when the drive was selected already; then the program's own folder is shown.
@@ -169,7 +175,7 @@ void frmMain::SaveOptionsToStore() {
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     values[i] = OptionAction(kOptionKeys[i].option)->isChecked();
   }
-  QSettings store = OptionStore();
+  QSettings store = OpenOptionStore();
   SaveOptions(store, values);  // an unwritable store keeps its old file; nothing to tell
 }
 

@@ -1,26 +1,19 @@
-// The clock window and its per-second text update, on the offscreen platform with a clock
-// source that the tests set by hand.
+// The clock window on the offscreen platform, with a clock source that the tests set by hand.
 #include "clock_window.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <cstring>
 
 #include "hot_spots.h"
+#include "manual_clock.h"
 #include "text_update.h"
 
 namespace vesperdial {
 namespace {
 
-class FakeClock final : public ClockSource {
- public:
-  QDateTime LocalTime() const override { return now; }
-  QLocale Locale() const override { return locale; }
-  QDateTime now{QDate(2010, 12, 6), QTime(23, 5, 9)};
-  QLocale locale{QLocale::English, QLocale::UnitedStates};
-};
+using testing::ManualClock;
 
 // Stands in for the desktop's web browser.
 class UrlRecorder : public QObject {
@@ -63,64 +56,8 @@ class ClockWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void formatsTheDateInTheLocaleAsLatin1Bytes_data() {
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedStates)
-                             << QByteArray("6 / Dec / 2010");
-    QTest::newRow("c") << QLocale::c() << QByteArray("6 / Dec / 2010");
-    // An accented month keeps its Latin-1 byte (which has no glyph, so it draws a blank).
-    QTest::newRow("french") << QLocale(QLocale::French, QLocale::France)
-                            << QByteArray(
-                                   "6 / d\xE9"
-                                   "c. / 2010");
-    // Characters beyond Latin-1 turn into '?', one byte a character.
-    QTest::newRow("russian") << QLocale(QLocale::Russian, QLocale::Russia)
-                             << QByteArray("6 / ???. / 2010");
-  }
-  void formatsTheDateInTheLocaleAsLatin1Bytes() {
-    QFETCH(QLocale, locale);
-    QFETCH(QByteArray, expected);
-    const std::array<char, 20> text = FormatDateText(QDate(2010, 12, 6), locale);
-    QCOMPARE(QByteArray(text.data()), expected);
-  }
-
-  void cutsALongDateToNineteenCharacters() {
-    // Find a locale whose date is longer than 19 characters, and check the cut.
-    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
-                                                          QLocale::AnyTerritory)) {
-      const QString full = locale.toString(QDate(2010, 9, 6), QStringLiteral("d' / 'MMM' / 'yyyy"));
-      if (full.toUcs4().size() <= 19) continue;
-      const std::array<char, 20> text = FormatDateText(QDate(2010, 9, 6), locale);
-      QCOMPARE(std::strlen(text.data()), std::size_t{19});
-      QCOMPARE(text[19], '\0');
-      return;
-    }
-    QSKIP("no locale writes a date longer than 19 characters");
-  }
-
-  void updatesTheTextsOnlyWhenTheSecondChanges() {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    TextUpdater updater;
-    FaceTexts texts;
-    // The last second starts at 0: a first tick in second 0 changes nothing.
-    QVERIFY(!updater.Update(QDateTime(QDate(2010, 12, 6), QTime(7, 8, 0)), english, texts));
-    QCOMPARE(texts.HourText[0], '\0');
-    QVERIFY(updater.Update(QDateTime(QDate(2010, 12, 6), QTime(23, 5, 9)), english, texts));
-    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("23"));
-    QCOMPARE(QByteArray(texts.MinuteText.data()), QByteArray("05"));
-    QCOMPARE(QByteArray(texts.SecondText.data()), QByteArray("09"));
-    QCOMPARE(Text(texts.DateText), std::string("6 / Dec / 2010"));
-    // Time set back by whole minutes: the second is the same, so nothing changes yet.
-    QVERIFY(!updater.Update(QDateTime(QDate(2010, 12, 6), QTime(1, 2, 9)), english, texts));
-    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("23"));
-    QVERIFY(updater.Update(QDateTime(QDate(2010, 12, 7), QTime(1, 2, 10)), english, texts));
-    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("01"));
-    QCOMPARE(Text(texts.DateText), std::string("7 / Dec / 2010"));
-  }
-
   void isAFramelessTopmostToolWindowOfTheRightSize() {
-    FakeClock clock;
+    ManualClock clock;
     ClockWindow window(clock);
     const Qt::WindowFlags flags = window.windowFlags();
     QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
@@ -128,11 +65,11 @@ class ClockWindowTest : public QObject {
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
     QCOMPARE(window.windowTitle(), QStringLiteral("VESPERDIAL"));
     QCOMPARE(window.geometry(), QRect(200, 100, 182, 64));
-    QCOMPARE(window.faceScale(), 1);
+    QCOMPARE(window.face_scale(), 1);
   }
 
   void showsOnlyColonsCreditNoiseAndMaskBeforeTheFirstTick() {
-    FakeClock clock;
+    ManualClock clock;
     // In second 0 the ticks that may come while the window is shown change nothing either.
     clock.now.setTime(QTime(23, 5, 0));
     ClockWindow window(clock);
@@ -150,39 +87,39 @@ class ClockWindowTest : public QObject {
   }
 
   void tickShowsTheTimeAndAnUnchangedSecondUpdatesNothing() {
-    FakeClock clock;
+    ManualClock clock;
     ClockWindow window(clock);
-    window.HandleTimer(window.clockTimerId() + 1);  // another timer: nothing
-    QCOMPARE(window.faceUpdates(), 0);
+    window.HandleTimer(window.clock_timer_id() + 1);  // another timer: nothing
+    QCOMPARE(window.face_updates(), 0);
     QCOMPARE(window.texts().HourText[0], '\0');
 
-    window.HandleTimer(window.clockTimerId());
-    QCOMPARE(window.faceUpdates(), 1);
+    window.HandleTimer(window.clock_timer_id());
+    QCOMPARE(window.face_updates(), 1);
     QCOMPARE(Text(window.texts().DateText), std::string("6 / Dec / 2010"));
     QCOMPARE(ClientArea(window), ExpectedFace(TextsAt(clock.now, clock.locale)));
 
     clock.now = clock.now.addSecs(60);  // same second, another minute
-    window.HandleTimer(window.clockTimerId());
-    QCOMPARE(window.faceUpdates(), 1);
+    window.HandleTimer(window.clock_timer_id());
+    QCOMPARE(window.face_updates(), 1);
     QCOMPARE(QByteArray(window.texts().MinuteText.data()), QByteArray("05"));
 
     clock.now = clock.now.addSecs(1);
-    window.HandleTimer(window.clockTimerId() + 7);
-    QCOMPARE(window.faceUpdates(), 1);
-    window.HandleTimer(window.clockTimerId());
-    QCOMPARE(window.faceUpdates(), 2);
+    window.HandleTimer(window.clock_timer_id() + 7);
+    QCOMPARE(window.face_updates(), 1);
+    window.HandleTimer(window.clock_timer_id());
+    QCOMPARE(window.face_updates(), 2);
     QCOMPARE(QByteArray(window.texts().MinuteText.data()), QByteArray("06"));
     QCOMPARE(QByteArray(window.texts().SecondText.data()), QByteArray("10"));
   }
 
   void theRealTimerTicks() {
-    FakeClock clock;
+    ManualClock clock;
     ClockWindow window(clock);
-    QTRY_COMPARE_WITH_TIMEOUT(window.faceUpdates(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.face_updates(), 1, 2000);
   }
 
   void mapsWindowPointsToFacePoints() {
-    FakeClock clock;
+    ManualClock clock;
     ClockWindow window(clock);
     QCOMPARE(window.FacePointAt(QPointF(0, 0)), QPoint(-2, -2));
     QCOMPARE(window.FacePointAt(QPointF(2, 2)), QPoint(0, 0));
@@ -190,7 +127,7 @@ class ClockWindowTest : public QObject {
   }
 
   void pressOnTheCreditLineOpensTheHomePage() {
-    FakeClock clock;
+    ManualClock clock;
     ClockWindow window(clock);
     window.show();
     UrlRecorder browser;
@@ -210,7 +147,7 @@ class ClockWindowTest : public QObject {
       bool closes;
     } cases[] = {{{167, 49}, true}, {{173, 55}, true}, {{174, 52}, false}, {{170, 56}, false}};
     for (const auto& c : cases) {
-      FakeClock clock;
+      ManualClock clock;
       ClockWindow window(clock);
       window.show();
       QSignalSpy closed(&window, &ClockWindow::closed);
@@ -223,7 +160,7 @@ class ClockWindowTest : public QObject {
   void pressOutsideTheHotSpotsDragsTheWindow() {
     // The offscreen platform refuses the window system's move, as Xvfb without a window
     // manager does: the window then follows the pointer itself.
-    FakeClock clock;
+    ManualClock clock;
     ClockWindow window(clock);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,15 +1,12 @@
 #include "option_settings.h"
 
 #include "option_keys.h"
+#include "qt_text.h"
 
 namespace ledgerly {
-namespace {
-
-QString ToQString(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+QSettings OpenOptionStore() {
+  return QSettings(ToQString(kSettingsApplication), ToQString(kSettingsApplication));
 }
-
-}  // namespace
 
 OptionValues RestoreOptions(QSettings& store) {
   OptionValues values{};

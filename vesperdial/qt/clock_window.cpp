@@ -35,10 +35,10 @@ ClockWindow::ClockWindow(const ClockSource& clock, QWidget* parent)
   MakeClockFace(face_);
   FitToScale();
   move(200, 100);
-  timerId_ = startTimer(kTimerPeriodMs);
+  timer_id_ = startTimer(kTimerPeriodMs);
 }
 
-int ClockWindow::faceScale() const {
+int ClockWindow::face_scale() const {
   return std::max(1, static_cast<int>(std::lround(devicePixelRatioF())));
 }
 
@@ -46,11 +46,11 @@ void ClockWindow::FitToScale() {
   // The face is drawn at a whole factor k in device pixels, so the window must hold 182k x 64k
   // device pixels, which at a fractional ratio is a little more than 182 x 64 logical ones.
   const qreal ratio = devicePixelRatioF();
-  const int scale = faceScale();
+  const int scale = face_scale();
   setFixedSize(static_cast<int>(std::ceil(kWindowWidth * scale / ratio - 1e-9)),
                static_cast<int>(std::ceil(kWindowHeight * scale / ratio - 1e-9)));
-  if (scale != frameScale_) {
-    frameScale_ = scale;
+  if (scale != frame_scale_) {
+    frame_scale_ = scale;
     frame_ = QImage(kWindowWidth * scale, kWindowHeight * scale, QImage::Format_RGB32);
     PaintEdge(scale);
   }
@@ -75,17 +75,17 @@ void ClockWindow::PaintEdge(int scale) {
   fill(k, k, k, h - 3 * k, kInnerShadow);
 }
 
-void ClockWindow::HandleTimer(int timerId) {
-  if (timerId != timerId_) return;
-  if (!textUpdater_.Update(clock_.LocalTime(), clock_.Locale(), face_.texts)) return;
-  ++faceUpdates_;
+void ClockWindow::HandleTimer(int timer_id) {
+  if (timer_id != timer_id_) return;
+  if (!text_updater_.Update(clock_.LocalTime(), clock_.Locale(), face_.texts)) return;
+  ++face_updates_;
   update();
 }
 
 void ClockWindow::paintEvent(QPaintEvent*) {
-  if (faceScale() != frameScale_) FitToScale();
+  if (face_scale() != frame_scale_) FitToScale();
   RenderFace(face_);
-  const int k = frameScale_;
+  const int k = frame_scale_;
   const int origin = kEdgeWidth * k;
   for (int y = 0; y < kFaceHeight; ++y) {
     const std::uint32_t* source = face_.image.data() + y * kFaceWidth;
@@ -108,7 +108,7 @@ void ClockWindow::timerEvent(QTimerEvent* event) { HandleTimer(event->timerId())
 
 QPoint ClockWindow::FacePointAt(QPointF position) const {
   const qreal ratio = devicePixelRatioF();
-  const int k = faceScale();
+  const int k = face_scale();
   const auto toFace = [&](qreal logical) {
     return static_cast<int>(std::floor((logical * ratio - kEdgeWidth * k) / k));
   };
@@ -132,23 +132,23 @@ void ClockWindow::mousePressEvent(QMouseEvent* event) {
   // the window then follows the pointer by itself.
   QWindow* window = windowHandle();
   if (window != nullptr && window->startSystemMove()) return;
-  draggingByHand_ = true;
-  dragOffset_ = event->globalPosition().toPoint() - pos();
+  dragging_by_hand_ = true;
+  drag_offset_ = event->globalPosition().toPoint() - pos();
 }
 
 void ClockWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (draggingByHand_ && (event->buttons() & Qt::LeftButton))
-    move(event->globalPosition().toPoint() - dragOffset_);
+  if (dragging_by_hand_ && (event->buttons() & Qt::LeftButton))
+    move(event->globalPosition().toPoint() - drag_offset_);
 }
 
 void ClockWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) draggingByHand_ = false;
+  if (event->button() == Qt::LeftButton) dragging_by_hand_ = false;
 }
 
 void ClockWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!screenWatched_ && windowHandle() != nullptr) {
-    screenWatched_ = true;
+  if (!screen_watched_ && windowHandle() != nullptr) {
+    screen_watched_ = true;
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
       FitToScale();
       update();

@@ -12,16 +12,13 @@
 #include <QTest>
 #include <memory>
 
+#include "manual_ticks.h"
 #include "posix_file_system.h"
 
 namespace ledgerly {
 namespace {
 
-class ManualTicks : public TickSource {
- public:
-  std::uint32_t Now() override { return now; }
-  std::uint32_t now = 5'000'000;
-};
+using testing::ManualTicks;
 
 // The real file system, noting what the window showed while the first search ran.
 class ObservedFileSystem : public FileSystem {
@@ -99,7 +96,7 @@ class FrmMainTest : public QObject {
     QVERIFY(QDir(dir_->path()).mkpath("sub/deeper"));
     WriteFile(Path("sub/inner.txt"));
     file_system_.observed = false;
-    ticks_.now = 5'000'000;
+    ticks_.Set(5'000'000);
   }
 
   void cleanup() { QApplication::clipboard()->clear(); }
@@ -203,7 +200,7 @@ class FrmMainTest : public QObject {
     QCOMPARE(QString::fromStdString(w.last_path()), dir_->path());
     QCOMPARE(w.last_scan_tick(), tick);
     // Once the hold-off is over the watcher takes up the new folder.
-    ticks_.now += 1001;
+    ticks_.Advance(1001);
     QTRY_COMPARE(QString::fromStdString(w.last_path()), Path("sub"));
   }
 
@@ -286,7 +283,7 @@ class FrmMainTest : public QObject {
     QDir empty(Path("empty"));
     QVERIFY(empty.mkpath("."));
     QVERIFY(w.SetDirPath(empty.path()));
-    ticks_.now += 1001;
+    ticks_.Advance(1001);
     QTRY_COMPARE(QString::fromStdString(w.last_path()), empty.path());
     QCOMPARE(Text(w)->toPlainText(), QString());
     Item(w, "mnuSelectAll")->trigger();

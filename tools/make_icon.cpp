@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
   }
   constexpr int kSize = 48;
   ClockFace face;
-  BuildShadowPalette(face.bitmapInfo.colours);
+  BuildShadowPalette(face.bitmap_info.colours);
   std::uint32_t seed = kNoiseSeedStart;
   for (std::uint8_t& pixel : face.IndexBits) pixel = static_cast<std::uint8_t>(NextNoise(seed));
   DrawLargeGlyph(face.IndexBits, 3, 3, GlyphForByte('1'));
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       const bool frame = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1;
-      const RgbQuad c = face.bitmapInfo.colours[face.IndexBits[y * kBufferWidth + x]];
+      const RgbQuad c = face.bitmap_info.colours[face.IndexBits[y * kBufferWidth + x]];
       icon.setPixel(x, y, frame ? qRgb(0, 0, 0) : qRgb(c.red, c.green, c.blue));
     }
   }

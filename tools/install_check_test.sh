@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary staging root (DESTDIR) and checks what a desktop
-# expects there: both programs, ledgerly's launcher, AppStream description and hicolor
+# expects there: both programs with their launchers, AppStream descriptions and hicolor
 # icons, and every installed launcher and description accepted by its validator.
-# Usage: install_check.sh BUILD_DIR
+# Usage: install_check_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
@@ -17,13 +17,13 @@ root=$stage/usr
 for program in ledgerly vesperdial; do
   [ -x "$root/bin/$program" ] || fail "no bin/$program"
 done
-desktop=$root/share/applications/example.quarrow.Ledgerly.desktop
-metainfo=$root/share/metainfo/example.quarrow.Ledgerly.metainfo.xml
-[ -f "$desktop" ] || fail "no launcher"
-[ -f "$metainfo" ] || fail "no metainfo"
-for size in 16 32; do
-  [ -f "$root/share/icons/hicolor/${size}x${size}/apps/example.quarrow.Ledgerly.png" ] ||
-    fail "no ${size}x${size} icon"
+for id in example.quarrow.Ledgerly example.quarrow.Vesperdial; do
+  [ -f "$root/share/applications/$id.desktop" ] || fail "no launcher $id.desktop"
+  [ -f "$root/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo of $id"
+done
+for icon in 16x16/apps/example.quarrow.Ledgerly 32x32/apps/example.quarrow.Ledgerly \
+            48x48/apps/example.quarrow.Vesperdial; do
+  [ -f "$root/share/icons/hicolor/$icon.png" ] || fail "no icon $icon.png"
 done
 
 # Every launcher and description installed, also those of the other program.

@@ -1,9 +1,9 @@
 // vesperdial: a desktop clock. Shows the local time in a small always-on-top window until its
 // close box is pressed (or it is asked to stop); the process always ends with exit code 0.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,18 +14,18 @@
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
+int signal_pipe[2] = {-1, -1};
 
 void OnTerminationSignal(int) {
   const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+  [[maybe_unused]] const ssize_t written = write(signal_pipe[1], &byte, 1);
 }
 
 // A terminal's Ctrl+C, a hang-up or the session's SIGTERM end the clock like its close box does:
 // the handler only wakes the event loop, which then quits normally.
 void QuitOnTerminationSignals(QCoreApplication& app) {
-  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, &app);
   QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
   struct sigaction action = {};
   action.sa_handler = OnTerminationSignal;

@@ -1,11 +1,11 @@
-#include "drive_list.h"
+#include "mounted_drives.h"
 
 #include <gtest/gtest.h>
 
 namespace ledgerly {
 namespace {
 
-TEST(DriveList, OnlyRealFileSystemsMountedOnFoldersAreDrives) {
+TEST(MountedDrives, OnlyRealFileSystemsMountedOnFoldersAreDrives) {
   struct Case {
     const char* type;
     const char* root;
@@ -29,12 +29,7 @@ TEST(DriveList, OnlyRealFileSystemsMountedOnFoldersAreDrives) {
   }
 }
 
-TEST(DriveList, ItemNamesTheVolumeWhenItHasAName) {
-  EXPECT_EQ(DriveItemText("/media/usb", "STICK"), QString("/media/usb [STICK]"));
-  EXPECT_EQ(DriveItemText("/", ""), QString("/"));
-}
-
-TEST(DriveList, RootComesFirst) {
+TEST(MountedDrives, RootComesFirst) {
   const QStringList items = MountedDriveItems();
   ASSERT_FALSE(items.isEmpty());
   EXPECT_TRUE(items.front() == "/" || items.front().startsWith("/ ["));

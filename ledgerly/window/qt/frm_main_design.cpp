@@ -141,16 +141,6 @@ void frmMain::CreateControls() {
     widget->installEventFilter(this);
   }
 
-  // The process starts on the drive and directory it was started in.
-  if (auto drive = drive_directories_.DriveOf(environment_.working_dir.toStdU16String())) {
-    for (int i = 0; i < driveMain->count(); ++i) {
-      if (MountPathOfItem(driveMain->itemText(i).toStdU16String()) == *drive) {
-        driveMain->setCurrentIndex(i);
-        break;
-      }
-    }
-  }
-  SetDirPath(environment_.working_dir);
   connect(driveMain, &QComboBox::currentIndexChanged, this, &frmMain::ChangeDrive);
 
   tmrMain = new QTimer(this);

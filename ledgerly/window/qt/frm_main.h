@@ -17,6 +17,7 @@
 #include <string>
 
 #include "clickable_label.h"
+#include "drive_items.h"
 #include "listing.h"
 #include "listing_window.h"
 #include "start_drive.h"

@@ -8,18 +8,11 @@
 #include <cmath>
 
 #include "clock_window.h"
+#include "manual_clock.h"
 #include "text_update.h"
 
 namespace vesperdial {
-namespace {
-
-class FixedClock final : public ClockSource {
- public:
-  QDateTime LocalTime() const override { return QDateTime(QDate(2010, 12, 6), QTime(23, 5, 9)); }
-  QLocale Locale() const override { return QLocale::c(); }
-};
-
-}  // namespace
+using testing::ManualClock;
 
 class ClockScaleTest : public QObject {
   Q_OBJECT
@@ -28,14 +21,14 @@ class ClockScaleTest : public QObject {
   void drawsEveryDotAsASharpSquare() {
     const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
     QVERIFY2(factor > 1, "run with QT_SCALE_FACTOR set above 1");
-    FixedClock clock;
+    ManualClock clock;
     ClockWindow window(clock);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.HandleTimer(window.clockTimerId());
+    window.HandleTimer(window.clock_timer_id());
     QCOMPARE(window.devicePixelRatioF(), factor);
     const int k = static_cast<int>(std::lround(factor));
-    QCOMPARE(window.faceScale(), k);
+    QCOMPARE(window.face_scale(), k);
     // The window holds 182k x 64k device pixels, and not a logical pixel more than it needs.
     QVERIFY(window.width() * factor >= 182 * k && (window.width() - 1) * factor < 182 * k);
     QVERIFY(window.height() * factor >= 64 * k && (window.height() - 1) * factor < 64 * k);
@@ -62,7 +55,7 @@ class ClockScaleTest : public QObject {
   void hotSpotsFollowTheScaledFace() {
     const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
     const int k = static_cast<int>(std::lround(factor));
-    FixedClock clock;
+    ManualClock clock;
     ClockWindow window(clock);
     window.show();
     // The middle of face pixel (x, y) in logical coordinates.

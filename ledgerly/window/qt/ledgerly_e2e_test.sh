@@ -3,7 +3,7 @@
 # known files lists that folder; Ctrl+A and Ctrl+C put exactly the listing (CR LF
 # included) on the X clipboard; a click on the label shows the second batch of a long
 # listing; Exit leaves the four options in the settings file. Saves a screenshot.
-# Usage: ledgerly_e2e.sh PATH/TO/ledgerly   (OUT_DIR: where the screenshot goes)
+# Usage: ledgerly_e2e_test.sh PATH/TO/ledgerly   (OUT_DIR: where the screenshot goes)
 set -euo pipefail
 binary=$(readlink -f "$1")
 bin_dir=$(dirname "$binary")
@@ -13,7 +13,7 @@ mkdir -p "$out_dir"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A private X server on the first free display, with a HOME of its own.
-source "$(dirname "$0")/../../tools/private_x_session.sh"
+source "$(dirname "$0")/../../../tools/private_x_session.sh"
 
 # Starts the copy of ledgerly in folder $1 and sets $app_pid and $window.
 start_in() {

@@ -29,14 +29,14 @@ class ClockWindow : public QWidget {
   static QUrl HomePage() { return QUrl(QStringLiteral("https://vesperdial.example/")); }
 
   // The per-second update; timer events of any other timer change nothing.
-  void HandleTimer(int timerId);
+  void HandleTimer(int timer_id);
 
-  int clockTimerId() const { return timerId_; }
+  int clock_timer_id() const { return timer_id_; }
   const FaceTexts& texts() const { return face_.texts; }
   // How many repaints the per-second update has asked for so far.
-  int faceUpdates() const { return faceUpdates_; }
+  int face_updates() const { return face_updates_; }
   // The whole factor the face is drawn at: the device pixel ratio rounded, at least 1.
-  int faceScale() const;
+  int face_scale() const;
   // The face pixel under a point given in the widget's own (logical) coordinates.
   QPoint FacePointAt(QPointF position) const;
 
@@ -57,15 +57,15 @@ class ClockWindow : public QWidget {
   void PaintEdge(int scale);
 
   const ClockSource& clock_;
-  TextUpdater textUpdater_;
+  TextUpdater text_updater_;
   ClockFace face_;
   QImage frame_;  // edge and scaled face in device pixels
-  int frameScale_ = 0;
-  int timerId_ = 0;
-  int faceUpdates_ = 0;
-  bool draggingByHand_ = false;
-  QPoint dragOffset_;
-  bool screenWatched_ = false;
+  int frame_scale_ = 0;
+  int timer_id_ = 0;
+  int face_updates_ = 0;
+  bool dragging_by_hand_ = false;
+  QPoint drag_offset_;
+  bool screen_watched_ = false;
 };
 
 }  // namespace vesperdial

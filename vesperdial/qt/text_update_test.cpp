@@ -1,0 +1,79 @@
+// The per-second rewrite of the face's text fields and the date as the locale writes it.
+#include "text_update.h"
+
+#include <QTest>
+#include <cstring>
+#include <string>
+
+namespace vesperdial {
+namespace {
+
+std::string Text(const std::array<char, 20>& field) { return field.data(); }
+
+}  // namespace
+
+class TextUpdateTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void formatsTheDateInTheLocaleAsLatin1Bytes_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedStates)
+                             << QByteArray("6 / Dec / 2010");
+    QTest::newRow("c") << QLocale::c() << QByteArray("6 / Dec / 2010");
+    // An accented month keeps its Latin-1 byte (which has no glyph, so it draws a blank).
+    QTest::newRow("french") << QLocale(QLocale::French, QLocale::France)
+                            << QByteArray(
+                                   "6 / d\xE9"
+                                   "c. / 2010");
+    // Characters beyond Latin-1 turn into '?', one byte a character.
+    QTest::newRow("russian") << QLocale(QLocale::Russian, QLocale::Russia)
+                             << QByteArray("6 / ???. / 2010");
+  }
+  void formatsTheDateInTheLocaleAsLatin1Bytes() {
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, expected);
+    const std::array<char, 20> text = FormatDateText(QDate(2010, 12, 6), locale);
+    QCOMPARE(QByteArray(text.data()), expected);
+  }
+
+  void cutsALongDateToNineteenCharacters() {
+    // Find a locale whose date is longer than 19 characters, and check the cut.
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+      const QString full = locale.toString(QDate(2010, 9, 6), QStringLiteral("d' / 'MMM' / 'yyyy"));
+      if (full.toUcs4().size() <= 19) continue;
+      const std::array<char, 20> text = FormatDateText(QDate(2010, 9, 6), locale);
+      QCOMPARE(std::strlen(text.data()), std::size_t{19});
+      QCOMPARE(text[19], '\0');
+      return;
+    }
+    QSKIP("no locale writes a date longer than 19 characters");
+  }
+
+  void updatesTheTextsOnlyWhenTheSecondChanges() {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    TextUpdater updater;
+    FaceTexts texts;
+    // The last second starts at 0: a first tick in second 0 changes nothing.
+    QVERIFY(!updater.Update(QDateTime(QDate(2010, 12, 6), QTime(7, 8, 0)), english, texts));
+    QCOMPARE(texts.HourText[0], '\0');
+    QVERIFY(updater.Update(QDateTime(QDate(2010, 12, 6), QTime(23, 5, 9)), english, texts));
+    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("23"));
+    QCOMPARE(QByteArray(texts.MinuteText.data()), QByteArray("05"));
+    QCOMPARE(QByteArray(texts.SecondText.data()), QByteArray("09"));
+    QCOMPARE(Text(texts.DateText), std::string("6 / Dec / 2010"));
+    // Time set back by whole minutes: the second is the same, so nothing changes yet.
+    QVERIFY(!updater.Update(QDateTime(QDate(2010, 12, 6), QTime(1, 2, 9)), english, texts));
+    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("23"));
+    QVERIFY(updater.Update(QDateTime(QDate(2010, 12, 7), QTime(1, 2, 10)), english, texts));
+    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("01"));
+    QCOMPARE(Text(texts.DateText), std::string("7 / Dec / 2010"));
+  }
+};
+
+}  // namespace vesperdial
+
+QTEST_MAIN(vesperdial::TextUpdateTest)
+#include "text_update_test.moc"
