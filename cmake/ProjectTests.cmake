@@ -10,6 +10,9 @@ function(project_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${PROJECT_TEST_ENV}" LABELS "unit;${T_LABELS}")
+  if(CMAKE_CROSSCOMPILING)
+    wine_test_properties(${name})  # runs under Wine (cmake/WineTests.cmake)
+  endif()
 endfunction()
 
 # project_qttest(NAME SOURCES ... LIBS ... [LABELS ...]): a Qt Test program and its test.

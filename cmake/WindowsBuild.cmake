@@ -1,0 +1,14 @@
+# The Windows build of the project, included by the top-level CMakeLists.txt in place of the
+# Linux one: the plain C++ cores with their tests (run under Wine) and the Win32 programs.
+include(GNUInstallDirs)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(BUILD_GUI OFF)
+enable_language(RC)
+enable_testing()
+include(cmake/ProjectTests.cmake)
+include(cmake/WineTests.cmake)
+
+add_subdirectory(vesperdial)
+
+# Test programs are linked as statically as the programs themselves.
+imports_system_dlls_test(vesperdial_face_test)
