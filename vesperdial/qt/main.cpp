@@ -11,6 +11,7 @@
 
 #include "clock_source.h"
 #include "clock_window.h"
+#include "display_start.h"
 
 namespace {
 
@@ -34,24 +35,22 @@ void QuitOnTerminationSignals(QCoreApplication& app) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-// Without a display the toolkit would abort with its own error and a non-zero code; the clock
-// says so in one line and ends like any other run.
-bool HasDisplay() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+bool finished = false;
+
+// Qt's X11 backend ends the process with exit(1) when the X server goes away, after a line of
+// its own saying so; the clock ends with 0 whatever ends it.
+void EndWithZeroAfterLostDisplay() {
+  if (finished) return;
+  fflush(nullptr);
+  _exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
-    fputs("vesperdial: there is no display to show the clock on (DISPLAY is not set)\n", stderr);
-    return 0;
-  }
+  display_start::DisplayStartGuard display_guard("vesperdial", 0, argc, argv);
   QApplication app(argc, argv);
+  display_guard.Started();
   QApplication::setApplicationName(QStringLiteral("Vesperdial"));
   QApplication::setOrganizationName(QStringLiteral("Quarrow"));
   QApplication::setApplicationVersion(QStringLiteral("1.01"));
@@ -62,6 +61,8 @@ int main(int argc, char* argv[]) {
   vesperdial::ClockWindow window(clock);
   QObject::connect(&window, &vesperdial::ClockWindow::closed, &app, &QCoreApplication::quit);
   window.show();
+  atexit(EndWithZeroAfterLostDisplay);
   app.exec();
+  finished = true;
   return 0;
 }
