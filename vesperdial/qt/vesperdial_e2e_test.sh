@@ -48,9 +48,12 @@ start_clock env PATH="$work/bin:$PATH" "$program"
 read -r x y w h < <(geometry "$window")
 [ "$x $y $w $h" = "200 100 182 64" ] || fail "window at $x,$y size ${w}x$h, expected 200,100 182x64"
 echo "window at $x,$y size ${w}x$h"
-# Always on top, a tool (utility) window, no decorations asked of a window manager.
+# Always on top, out of taskbars and pagers, a tool (utility) window, no decorations asked of a
+# window manager. There is no window manager here, so the clock set these states itself.
 props=$(xprop -id "$window" _NET_WM_STATE _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS)
 grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "not marked to stay on top: $props"
+grep -q '_NET_WM_STATE_SKIP_TASKBAR' <<<"$props" || fail "not kept out of the taskbar: $props"
+grep -q '_NET_WM_STATE_SKIP_PAGER' <<<"$props" || fail "not kept out of the pager: $props"
 grep -q '_NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" || fail "not a tool window: $props"
 grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x1, 0x0' <<<"$props" || fail "decorated: $props"
 check_face 1 vesperdial-face
