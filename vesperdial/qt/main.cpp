@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QSocketNotifier>
 
@@ -35,6 +37,19 @@ void QuitOnTerminationSignals(QCoreApplication& app) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+// The clock needs to stay on top and sit where it is placed, which Wayland does not let a client
+// do: where X11 is offered too (DISPLAY is set), it is used unless the user chose otherwise.
+std::vector<char*> PreferX11(int argc, char* argv[]) {
+  std::vector<char*> args(argv, argv + argc);
+  static char platform_option[] = "-platform";
+  static char x11[] = "xcb";
+  const char* display = getenv("DISPLAY");
+  if (display_start::ChosenPlatform(argc, argv).empty() && display != nullptr && *display != '\0')
+    args.insert(args.end(), {platform_option, x11});
+  args.push_back(nullptr);
+  return args;
+}
+
 bool finished = false;
 
 // Qt's X11 backend ends the process with exit(1) when the X server goes away, after a line of
@@ -48,8 +63,10 @@ void EndWithZeroAfterLostDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  display_start::DisplayStartGuard display_guard("vesperdial", 0, argc, argv);
-  QApplication app(argc, argv);
+  std::vector<char*> args = PreferX11(argc, argv);
+  int arg_count = static_cast<int>(args.size()) - 1;
+  display_start::DisplayStartGuard display_guard("vesperdial", 0, arg_count, args.data());
+  QApplication app(arg_count, args.data());
   display_guard.Started();
   QApplication::setApplicationName(QStringLiteral("Vesperdial"));
   QApplication::setOrganizationName(QStringLiteral("Quarrow"));

@@ -2,8 +2,8 @@
 # End to end: runs the real clock under its own Xvfb (no window manager) and checks its place,
 # size and window properties, that its client area shows exactly the face the renderer draws
 # for the time shown (at scale 1 and at QT_SCALE_FACTOR 2 and 1.5), that the credit line asks the
-# desktop to open the home page, that a drag moves it, and that the close box and SIGTERM end it
-# with exit code 0. Screenshots, scaled up 4x, go to OUT_DIR.
+# desktop to open the home page, that a drag moves it, that the close box and SIGTERM end it
+# with exit code 0, and that it prefers X11 in a Wayland session that offers X11 too. Screenshots, scaled up 4x, go to OUT_DIR.
 # Usage: vesperdial_e2e_test.sh VESPERDIAL FACE_CHECK SCREEN_GRAB
 set -euo pipefail
 program=$1 face_check=$2 grab=$3
@@ -100,4 +100,16 @@ for factor in 2 1.5; do
   app_pid=
   [ "$status" -eq 0 ] || fail "exit code $status after SIGTERM, expected 0"
 done
+# --- A Wayland session that offers X11 too: with no platform chosen the clock goes to X11 at
+# once (Wayland would not let it stay on top or sit at 200,100), and nothing tries Wayland.
+start_clock env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland \
+  "$program" 2>"$work/wayland-session.err"
+read -r x y w h < <(geometry "$window")
+[ "$x $y" = "200 100" ] || fail "in a Wayland session with X11 the window is at $x,$y"
+kill -TERM "$app_pid"
+wait "$app_pid" || true
+app_pid=
+! grep -qi wayland "$work/wayland-session.err" ||
+  fail "in a Wayland session with X11 the clock tried Wayland: $(cat "$work/wayland-session.err")"
+echo "in a Wayland session with X11: on X11 at $x,$y"
 echo "PASS"
