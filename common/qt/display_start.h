@@ -41,8 +41,7 @@ inline std::string WhyNoDisplay(const std::string& platform) {
   const std::string wayland = Environment("WAYLAND_DISPLAY");
   const bool x11 = platform.empty() || platform.find("xcb") != std::string::npos;
   const bool wayland_only = !x11 && platform.find("wayland") != std::string::npos;
-  if (!x11 && !wayland_only)
-    return "the window system \"" + platform + "\" could not be started";
+  if (!x11 && !wayland_only) return "the window system \"" + platform + "\" could not be started";
   if (x11 && !display.empty()) return "no X server answers on display \"" + display + "\"";
   if (!wayland.empty())
     return "the Wayland display \"" + wayland +
@@ -106,8 +105,7 @@ class DisplayStartGuard {
 
   static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) GiveUp();
-    held_().push_back({type, context.file, context.line, context.function, context.category,
-                       text});
+    held_().push_back({type, context.file, context.line, context.function, context.category, text});
   }
 
   static inline const char* program_ = "";

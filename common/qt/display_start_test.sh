@@ -50,6 +50,7 @@ timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the clock kept running wi
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "exit code $status after the X server went away, expected 0"
-[ "$(wc -l <"$work/err")" -le 1 ] || fail "more than one line after the display went away: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" -le 1 ] ||
+  fail "more than one line after the display went away: $(cat "$work/err")"
 echo "display went away: exit code 0, $(cat "$work/err")"
 echo "PASS"

@@ -6,10 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <vector>
-
 #include <QApplication>
 #include <QSocketNotifier>
+#include <vector>
 
 #include "clock_source.h"
 #include "clock_window.h"

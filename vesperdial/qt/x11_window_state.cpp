@@ -19,8 +19,8 @@ std::array<xcb_atom_t, N> InternAtoms(xcb_connection_t* connection,
                                       const std::array<const char*, N>& names) {
   std::array<xcb_intern_atom_cookie_t, N> cookies{};
   for (std::size_t i = 0; i < N; ++i)
-    cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])),
-                                 names[i]);
+    cookies[i] =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
   std::array<xcb_atom_t, N> atoms{};
   for (std::size_t i = 0; i < N; ++i) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
