@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "hot_spots.h"
+#include "x11_window_state.h"
 
 namespace vesperdial {
 namespace {
@@ -147,6 +148,9 @@ void ClockWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClockWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Qt::Tool alone still earns a taskbar button from panels that read only these states. The
+  // show event comes before the window is mapped, and again at every later show.
+  if (windowHandle() != nullptr) SkipTaskbarAndPager(*windowHandle());
   if (!screen_watched_ && windowHandle() != nullptr) {
     screen_watched_ = true;
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {

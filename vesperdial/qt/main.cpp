@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <vector>
 
 #include "clock_source.h"
 #include "clock_window.h"
+#include "display_start.h"
 
 namespace {
 
@@ -34,24 +36,37 @@ void QuitOnTerminationSignals(QCoreApplication& app) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-// Without a display the toolkit would abort with its own error and a non-zero code; the clock
-// says so in one line and ends like any other run.
-bool HasDisplay() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+// The clock needs to stay on top and sit where it is placed, which Wayland does not let a client
+// do: where X11 is offered too (DISPLAY is set), it is used unless the user chose otherwise.
+std::vector<char*> PreferX11(int argc, char* argv[]) {
+  std::vector<char*> args(argv, argv + argc);
+  static char platform_option[] = "-platform";
+  static char x11[] = "xcb";
+  const char* display = getenv("DISPLAY");
+  if (display_start::ChosenPlatform(argc, argv).empty() && display != nullptr && *display != '\0')
+    args.insert(args.end(), {platform_option, x11});
+  args.push_back(nullptr);
+  return args;
+}
+
+bool finished = false;
+
+// Qt's X11 backend ends the process with exit(1) when the X server goes away, after a line of
+// its own saying so; the clock ends with 0 whatever ends it.
+void EndWithZeroAfterLostDisplay() {
+  if (finished) return;
+  fflush(nullptr);
+  _exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
-    fputs("vesperdial: there is no display to show the clock on (DISPLAY is not set)\n", stderr);
-    return 0;
-  }
-  QApplication app(argc, argv);
+  std::vector<char*> args = PreferX11(argc, argv);
+  int arg_count = static_cast<int>(args.size()) - 1;
+  display_start::DisplayStartGuard display_guard("vesperdial", 0, arg_count, args.data());
+  QApplication app(arg_count, args.data());
+  display_guard.Started();
   QApplication::setApplicationName(QStringLiteral("Vesperdial"));
   QApplication::setOrganizationName(QStringLiteral("Quarrow"));
   QApplication::setApplicationVersion(QStringLiteral("1.01"));
@@ -62,6 +77,8 @@ int main(int argc, char* argv[]) {
   vesperdial::ClockWindow window(clock);
   QObject::connect(&window, &vesperdial::ClockWindow::closed, &app, &QCoreApplication::quit);
   window.show();
+  atexit(EndWithZeroAfterLostDisplay);
   app.exec();
+  finished = true;
   return 0;
 }

@@ -14,7 +14,12 @@ void WriteTwoDigits(std::array<char, 3>& field, int value) {
 
 std::array<char, 20> FormatDateText(const QDate& date, const QLocale& locale) {
   std::array<char, 20> text{};
-  const QString formatted = locale.toString(date, QStringLiteral("d' / 'MMM' / 'yyyy"));
+  // The day and year are ASCII digits whatever the locale: the font has no other digits, and
+  // locales with digits of their own would leave only the slashes. The month is the locale's.
+  const QLocale ascii = QLocale::c();
+  const QString formatted = ascii.toString(date, QStringLiteral("d")) + QStringLiteral(" / ") +
+                            locale.toString(date, QStringLiteral("MMM")) + QStringLiteral(" / ") +
+                            ascii.toString(date, QStringLiteral("yyyy"));
   std::size_t length = 0;
   for (const char32_t c : formatted.toUcs4()) {
     if (length + 1 == text.size() || c == 0) break;

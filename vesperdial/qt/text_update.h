@@ -1,6 +1,6 @@
 // The per-second rewrite of the face's text fields: hours, minutes and seconds as two digits
-// (24-hour clock whatever the locale) and the date as the locale writes "d' / 'MMM' / 'yyyy",
-// in 8-bit characters and at most 19 of them.
+// (24-hour clock whatever the locale) and the date as "d' / 'MMM' / 'yyyy" with the locale's
+// month name and ASCII digits, in 8-bit characters and at most 19 of them.
 #pragma once
 
 #include <QDateTime>

@@ -30,6 +30,14 @@ class TextUpdateTest : public QObject {
     // Characters beyond Latin-1 turn into '?', one byte a character.
     QTest::newRow("russian") << QLocale(QLocale::Russian, QLocale::Russia)
                              << QByteArray("6 / ???. / 2010");
+    // Locales with digits of their own: the day and year stay ASCII digits, which the font
+    // has, and only the month comes from the locale.
+    QTest::newRow("ar_EG") << QLocale(QStringLiteral("ar_EG")) << QByteArray("6 / ?????? / 2010");
+    QTest::newRow("fa_IR") << QLocale(QStringLiteral("fa_IR")) << QByteArray("6 / ?????? / 2010");
+    QTest::newRow("bn_BD") << QLocale(QStringLiteral("bn_BD")) << QByteArray("6 / ???????? / 2010");
+    QTest::newRow("mr_IN") << QLocale(QStringLiteral("mr_IN")) << QByteArray("6 / ????? / 2010");
+    QTest::newRow("ne_NP") << QLocale(QStringLiteral("ne_NP")) << QByteArray("6 / ???????? / 2010");
+    QTest::newRow("my_MM") << QLocale(QStringLiteral("my_MM")) << QByteArray("6 / ?? / 2010");
   }
   void formatsTheDateInTheLocaleAsLatin1Bytes() {
     QFETCH(QLocale, locale);

@@ -2,8 +2,8 @@
 # End to end: runs the real clock under its own Xvfb (no window manager) and checks its place,
 # size and window properties, that its client area shows exactly the face the renderer draws
 # for the time shown (at scale 1 and at QT_SCALE_FACTOR 2 and 1.5), that the credit line asks the
-# desktop to open the home page, that a drag moves it, and that the close box and SIGTERM end it
-# with exit code 0. Screenshots, scaled up 4x, go to OUT_DIR.
+# desktop to open the home page, that a drag moves it, that the close box and SIGTERM end it
+# with exit code 0, and that it prefers X11 in a Wayland session that offers X11 too. Screenshots, scaled up 4x, go to OUT_DIR.
 # Usage: vesperdial_e2e_test.sh VESPERDIAL FACE_CHECK SCREEN_GRAB
 set -euo pipefail
 program=$1 face_check=$2 grab=$3
@@ -48,9 +48,12 @@ start_clock env PATH="$work/bin:$PATH" "$program"
 read -r x y w h < <(geometry "$window")
 [ "$x $y $w $h" = "200 100 182 64" ] || fail "window at $x,$y size ${w}x$h, expected 200,100 182x64"
 echo "window at $x,$y size ${w}x$h"
-# Always on top, a tool (utility) window, no decorations asked of a window manager.
+# Always on top, out of taskbars and pagers, a tool (utility) window, no decorations asked of a
+# window manager. There is no window manager here, so the clock set these states itself.
 props=$(xprop -id "$window" _NET_WM_STATE _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS)
 grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "not marked to stay on top: $props"
+grep -q '_NET_WM_STATE_SKIP_TASKBAR' <<<"$props" || fail "not kept out of the taskbar: $props"
+grep -q '_NET_WM_STATE_SKIP_PAGER' <<<"$props" || fail "not kept out of the pager: $props"
 grep -q '_NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" || fail "not a tool window: $props"
 grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x1, 0x0' <<<"$props" || fail "decorated: $props"
 check_face 1 vesperdial-face
@@ -97,4 +100,16 @@ for factor in 2 1.5; do
   app_pid=
   [ "$status" -eq 0 ] || fail "exit code $status after SIGTERM, expected 0"
 done
+# --- A Wayland session that offers X11 too: with no platform chosen the clock goes to X11 at
+# once (Wayland would not let it stay on top or sit at 200,100), and nothing tries Wayland.
+start_clock env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland \
+  "$program" 2>"$work/wayland-session.err"
+read -r x y w h < <(geometry "$window")
+[ "$x $y" = "200 100" ] || fail "in a Wayland session with X11 the window is at $x,$y"
+kill -TERM "$app_pid"
+wait "$app_pid" || true
+app_pid=
+! grep -qi wayland "$work/wayland-session.err" ||
+  fail "in a Wayland session with X11 the clock tried Wayland: $(cat "$work/wayland-session.err")"
+echo "in a Wayland session with X11: on X11 at $x,$y"
 echo "PASS"

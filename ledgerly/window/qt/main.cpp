@@ -2,34 +2,18 @@
 // as plain text that can be selected and copied.
 #include <QApplication>
 #include <QDir>
-#include <cstdio>
-#include <cstdlib>
 
+#include "display_start.h"
 #include "frm_main.h"
 #include "mounted_drives.h"
 #include "posix_file_system.h"
 #include "tick_source.h"
 
-namespace {
-
-// Without a display the toolkit would abort with an error of its own; one plain line says more.
-bool HasDisplay() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
-    std::fputs("ledgerly: there is no display to show the window on (DISPLAY is not set)\n",
-               stderr);
-    return 1;
-  }
+  // Without a display ledgerly says why in one line and ends with 1.
+  display_start::DisplayStartGuard display_guard("ledgerly", 1, argc, argv);
   QApplication app(argc, argv);
+  display_guard.Started();
   QApplication::setApplicationName("Ledgerly");
   QApplication::setOrganizationName("Quarrow");
   QApplication::setApplicationVersion("1.01");
