@@ -23,6 +23,8 @@ using testing::ManualTicks;
 // The real file system, noting what the window showed while the first search ran.
 class ObservedFileSystem : public FileSystem {
  public:
+  void BeginWalk(const std::string& root) override { real.BeginWalk(root); }
+  void EndWalk() override { real.EndWalk(); }
   bool StartSearch(const std::string& dir_path, std::string* name) override {
     if (!observed && info) {
       observed = true;
