@@ -8,7 +8,10 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <memory>
 
@@ -232,6 +235,36 @@ class FrmMainTest : public QObject {
     QVERIFY(!second.startsWith("0000n"));
     QVERIFY(second.endsWith(QString("0699") + QString(90, 'n') + "\n"));
     QCOMPARE(Info(w)->text(), QString());
+  }
+
+  // Characters that the text box would take as a line break, or that would reorder what is
+  // shown, cannot make one entry look like two or like another name: each entry is one line
+  // on the screen, and the same text goes to the clipboard.
+  void everyEntryIsOneLineOnTheScreen() {
+    QVERIFY(QDir(dir_->path()).mkpath("odd"));
+    for (const char16_t* name : {u"a\uFDD0FORGED_ENTRY.txt", u"b_\u202Egnp.exe", u"c\uFDD1d",
+                                 u"e\u2066f\u200Fg\u061Ch\u2029i"}) {
+      WriteFile(Path("odd/" + QString::fromUtf16(name)));
+    }
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Path("odd");
+    frmMain w(environment);
+    w.resize(900, 300);
+    QVERIFY(ShowAndList(w));
+    const QString shown = "a?FORGED_ENTRY.txt\nb_?gnp.exe\nc?d\ne?f?g?h?i\n";
+    QCOMPARE(Text(w)->toPlainText(), shown);
+    int screen_lines = 0;
+    for (QTextBlock block = Text(w)->document()->begin(); block.isValid(); block = block.next()) {
+      Text(w)->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+      screen_lines += block.layout()->lineCount();
+    }
+    QCOMPARE(screen_lines, 5);  // four entries and the empty line after the last CR LF
+    Item(w, "mnuSelectAll")->trigger();
+    Item(w, "mnuCopy")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString(shown).replace("\n", "\r\n"));
+    if (!qEnvironmentVariableIsEmpty("LEDGERLY_SCREENSHOT")) {
+      w.grab().save(qEnvironmentVariable("LEDGERLY_SCREENSHOT"));
+    }
   }
 
   void shortcutsSelectAndCopyWhereverTheFocusIs() {
