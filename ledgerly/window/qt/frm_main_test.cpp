@@ -267,6 +267,26 @@ class FrmMainTest : public QObject {
     }
   }
 
+  // The second press of a double-click is no click of its own: the batch after the one
+  // shown comes, not the one after that.
+  void doubleClickOnTheLabelShowsOneBatch() {
+    QVERIFY(QDir(dir_->path()).mkpath("long"));
+    for (int i = 0; i < 1300; ++i) {
+      WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
+    }
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Path("long");
+    frmMain w(environment);
+    QVERIFY(ShowAndList(w));
+    const QStringList first = Text(w)->toPlainText().split('\n', Qt::SkipEmptyParts);
+    const int next = first.last().left(4).toInt() + 1;
+    const QPoint centre = Info(w)->mapTo(&w, Info(w)->rect().center());
+    QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(!Text(w)->toPlainText().startsWith("0000"));
+    QTest::qWait(50);  // any second batch would have come by now
+    QCOMPARE(Text(w)->toPlainText().left(4).toInt(), next);
+  }
+
   void shortcutsSelectAndCopyWhereverTheFocusIs() {
     frmMain w(Environment());
     QVERIFY(ShowAndList(w));
