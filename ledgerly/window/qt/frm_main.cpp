@@ -150,6 +150,18 @@ void frmMain::changeEvent(QEvent* event) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) {
     LayOutForm();
+  } else if (watched == txtMain && event->type() == QEvent::KeyPress) {
+    // The box would copy on its own keys (Ctrl+Insert among them) with LF line ends; the
+    // window's commands take those keys instead.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy)) {
+      Copy();
+      return true;
+    }
+    if (key->matches(QKeySequence::SelectAll)) {
+      SelectAll();
+      return true;
+    }
   } else if (event->type() == QEvent::ShortcutOverride) {
     // A control that handles Ctrl+A or Ctrl+C itself (an editable text box, a list with
     // its own select-all) claims the key here and the menu would never see it; refusing

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -285,6 +287,49 @@ class FrmMainTest : public QObject {
     QTRY_VERIFY(!Text(w)->toPlainText().startsWith("0000"));
     QTest::qWait(50);  // any second batch would have come by now
     QCOMPARE(Text(w)->toPlainText().left(4).toInt(), next);
+  }
+
+  // The text box's own ways to copy (its context menu, Ctrl+Insert) give the bytes of
+  // Edit > Copy, CR LF line ends included.
+  void everyWayToCopyGivesTheSameText() {
+    frmMain w(Environment());
+    QVERIFY(ShowAndList(w));
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString expected = "a.txt\r\nb 2.txt\r\nb 10.txt\r\n";
+
+    QApplication::clipboard()->setText("stale");
+    Text(w)->selectAll();
+    Text(w)->setFocus();
+    QTest::keyClick(Text(w), Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+
+    QStringList offered;
+    for (const char* chosen : {"Select All", "Copy"}) {
+      Text(w)->moveCursor(QTextCursor::End);  // no selection
+      QApplication::clipboard()->setText("stale");
+      offered.clear();
+      QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* pick = nullptr;
+        for (QAction* action : menu->actions()) {
+          if (action->isSeparator()) continue;
+          const QString text = action->text().remove('&').section('\t', 0, 0);
+          offered << text;
+          if (text == chosen) pick = action;
+        }
+        menu->close();
+        QVERIFY(pick);
+        pick->trigger();
+      });
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              Text(w)->viewport()->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(Text(w)->viewport(), &event);
+      QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+    QCOMPARE(offered, (QStringList{"Select All", "Copy"}));
+    QCOMPARE(QApplication::clipboard()->text(), expected);
   }
 
   void shortcutsSelectAndCopyWhereverTheFocusIs() {
