@@ -57,8 +57,8 @@ frmMain::~frmMain() {
 }
 
 void frmMain::LoadForm() {
-  QSettings store = OpenOptionStore();
-  const OptionValues values = RestoreOptions(store);
+  const std::unique_ptr<QSettings> store = OpenOptionStore();
+  const OptionValues values = store ? RestoreOptions(*store) : DefaultOptions();
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     OptionAction(kOptionKeys[i].option)->setChecked(values[i]);
   }
@@ -187,8 +187,8 @@ void frmMain::SaveOptionsToStore() {
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     values[i] = OptionAction(kOptionKeys[i].option)->isChecked();
   }
-  QSettings store = OpenOptionStore();
-  SaveOptions(store, values);  // an unwritable store keeps its old file; nothing to tell
+  // A store that is no regular file, or cannot be written, keeps what it was; nothing to tell.
+  if (const std::unique_ptr<QSettings> store = OpenOptionStore()) SaveOptions(*store, values);
 }
 
 void frmMain::WatchForChange() {

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "manual_ticks.h"
+#include "option_settings.h"
 #include "posix_file_system.h"
 
 namespace ledgerly {
@@ -93,8 +95,14 @@ class FrmMainTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    // Qt's test locations: the window reads and writes the options' store.
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(OptionStorePath().contains("/.qttest/"), qPrintable(OptionStorePath()));
+  }
+
   void init() {
-    QSettings("Ledgerly", "Ledgerly").clear();
+    QFile::remove(OptionStorePath());
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     WriteFile(Path("b 10.txt"), 1234);
@@ -177,7 +185,7 @@ class FrmMainTest : public QObject {
       Item(w, "mnuFileSize")->trigger();
       QVERIFY(w.close());
     }
-    QSettings store("Ledgerly", "Ledgerly");
+    QSettings store(OptionStorePath(), QSettings::IniFormat);
     QCOMPARE(store.value("Settings/File Size").toString(), QString("True"));
     QCOMPARE(store.value("Settings/Extensions").toString(), QString("True"));
     QCOMPARE(store.value("Settings/Sub Dirs").toString(), QString("False"));
@@ -192,7 +200,7 @@ class FrmMainTest : public QObject {
     Item(w, "mnuSubDirs")->trigger();
     Item(w, "mnuExit")->trigger();
     QVERIFY(!w.isVisible());
-    QCOMPARE(QSettings("Ledgerly", "Ledgerly").value("Settings/Sub Dirs").toString(),
+    QCOMPARE(QSettings(OptionStorePath(), QSettings::IniFormat).value("Settings/Sub Dirs").toString(),
              QString("True"));
   }
 

@@ -8,9 +8,18 @@
 #include "frm_main.h"
 #include "mounted_drives.h"
 #include "posix_file_system.h"
+#include "session_end_signals.h"
 #include "tick_source.h"
 
 namespace {
+
+// The window while it runs. When the X connection breaks, the toolkit ends the process
+// with exit() from inside the event loop; the options are saved on the way out then.
+ledgerly::frmMain* running_window = nullptr;
+
+void SaveOptionsOnAbruptExit() {
+  if (running_window != nullptr) running_window->SaveOptionsToStore();
+}
 
 // Without a display the toolkit would abort with an error of its own; one plain line says more.
 bool HasDisplay() {
@@ -45,6 +54,16 @@ int main(int argc, char* argv[]) {
   environment.drive_items = ledgerly::MountedDriveItems();
 
   ledgerly::frmMain window(environment);
+  // A logout, a closed terminal or Ctrl+C ends the program as File > Exit does.
+  ledgerly::SessionEndSignals session_end;
+  QObject::connect(&session_end, &ledgerly::SessionEndSignals::ended, &window, [&window] {
+    window.close();
+    QCoreApplication::exit(0);
+  });
+  running_window = &window;
+  std::atexit(SaveOptionsOnAbruptExit);
   window.show();
-  return app.exec();
+  const int code = app.exec();
+  running_window = nullptr;
+  return code;
 }
