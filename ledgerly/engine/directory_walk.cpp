@@ -8,6 +8,14 @@ namespace ledgerly {
 
 void WalkDirectories(FileSystem& file_system, const ListingWindow& window, EntryLineBuilder& lines,
                      const std::string& sRoot, EntryList& colLines) {
+  // Directories below sRoot are reached from their parents, never through a link, for as
+  // long as this walk lasts, however it ends.
+  struct WalkScope {
+    FileSystem& file_system;
+    ~WalkScope() { file_system.EndWalk(); }
+  } walk_scope{file_system};
+  file_system.BeginWalk(sRoot);
+
   PathList colWork;
   colWork.Append(std::string());
 

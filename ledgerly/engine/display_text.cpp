@@ -14,9 +14,23 @@ namespace {
 constexpr char16_t kReplacement = u'\uFFFD';
 constexpr char16_t kShownForControl = u'?';
 
-// Characters that would break a line or steer the terminal or text box instead of showing.
+// Characters that would break a line, reorder the text around them or steer the terminal
+// or text box instead of showing: C0 and C1 controls, the line and paragraph separators,
+// the two noncharacters a rich text box takes as frame breaks, and the bidirectional marks,
+// embeddings, overrides and isolates (which can make 'x<RLO>gnp.exe' read as 'xexe.png').
 bool IsLineBreaker(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  switch (c) {
+    case 0x061C:                                            // Arabic letter mark
+    case 0x200E: case 0x200F:                               // left-to-right, right-to-left mark
+    case 0x2028: case 0x2029:                               // line and paragraph separators
+    case 0x202A: case 0x202B: case 0x202C: case 0x202D: case 0x202E:  // embeddings, overrides
+    case 0x2066: case 0x2067: case 0x2068: case 0x2069:     // isolates
+    case 0xFDD0: case 0xFDD1:                               // frame breaks of a text box
+      return true;
+    default:
+      return false;
+  }
 }
 
 char16_t* WriteCodePoint(char16_t* out, char32_t c) {

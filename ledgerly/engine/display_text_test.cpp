@@ -46,7 +46,18 @@ TEST(DisplayTextTest, CharactersThatWouldBreakTheLineShowAsQuestionMarks) {
       {"DEL", "x\x7Fy", u"x?y"},
       {"C1 next line", "x\xC2\x85y", u"x?y"},
       {"line and paragraph separators", "\xE2\x80\xA8\xE2\x80\xA9", u"??"},
+      {"frame breaks U+FDD0 and U+FDD1", "a\xEF\xB7\x90" "FORGED\xEF\xB7\x91", u"a?FORGED?"},
+      {"right-to-left override", "b_\xE2\x80\xAEgnp.exe", u"b_?gnp.exe"},
+      {"embeddings and overrides U+202A to U+202E",
+       "\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x80\xAE", u"?????"},
+      {"isolates U+2066 to U+2069", "\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9",
+       u"????"},
+      {"LRM, RLM and Arabic letter mark", "\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C", u"???"},
       {"printable neighbours stay", " ~\xC2\xA0", u" ~\u00A0"},
+      {"neighbours of the marks stay",
+       "\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xEF\xB7\x8F\xEF\xB7\x92"
+       "\xD8\x9B",
+       u"\u200D\u2027\u202F\u2065\u206A\uFDCF\uFDD2\u061B"},
   };
   for (const DecodeCase& c : cases) {
     EXPECT_EQ(DisplayText(c.bytes), c.shown) << c.what;

@@ -97,7 +97,95 @@ bool StatPath(const std::string& path, int flags, struct stat* status) {
   return fstatat(parent.Get(), path.c_str() + slash + 1, status, flags) == 0;
 }
 
+// Splits the part of a path below the walked directory into its components.
+std::vector<std::string_view> Components(std::string_view rel) {
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  while (start < rel.size()) {
+    std::size_t end = rel.find('/', start);
+    if (end == std::string_view::npos) end = rel.size();
+    if (end > start) components.push_back(rel.substr(start, end - start));
+    start = end + 1;
+  }
+  return components;
+}
+
 }  // namespace
+
+// The descriptors from the walked directory down to the directory searched last.
+struct PosixFileSystem::WalkPath {
+  // Bounds the descriptors held by a very deep walk; deeper levels are opened one
+  // component at a time from the deepest one held.
+  static constexpr std::size_t kMaxHeldLevels = 64;
+
+  std::string root;                     // ends in '/'; empty outside a walk
+  std::vector<UniqueFd> fds;            // fds[0] is the root; fds[i] the directory names[i - 1]
+  std::vector<std::string> names;
+
+  void Clear() {
+    fds.clear();
+    names.clear();
+  }
+
+  // Opens `dir_path` for reading, from its parent's descriptor when it lies below the root.
+  UniqueFd Open(const std::string& dir_path) {
+    if (root.empty() || dir_path.compare(0, root.size(), root) != 0) {
+      return OpenDirectory(dir_path, O_RDONLY);
+    }
+    const std::vector<std::string_view> components =
+        Components(std::string_view(dir_path).substr(root.size()));
+    if (components.empty()) {
+      // The directory the user picked may itself be a link they chose: opened as given.
+      Clear();
+      UniqueFd fd = OpenDirectory(dir_path, O_RDONLY);
+      fds.emplace_back(fd.Valid() ? fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0) : -1);
+      return fd;
+    }
+    if (fds.empty()) fds.push_back(OpenDirectory(root, kPassThroughFlags));
+
+    // Keep the levels shared with the path searched last; the directory itself is always
+    // opened afresh from its parent.
+    std::size_t kept = 0;
+    while (kept < names.size() && kept + 1 < components.size() &&
+           names[kept] == components[kept]) {
+      ++kept;
+    }
+    fds.resize(kept + 1);
+    names.resize(kept);
+
+    UniqueFd below_held;  // a level deeper than those held
+    for (std::size_t i = kept; i < components.size(); ++i) {
+      const bool last = i + 1 == components.size();
+      const int parent = below_held.Valid() ? below_held.Get() : fds.back().Get();
+      if (parent < 0) return UniqueFd();
+      UniqueFd fd(openat(parent, std::string(components[i]).c_str(),
+                         (last ? O_RDONLY : kPassThroughFlags) | O_DIRECTORY | O_NOFOLLOW |
+                             O_CLOEXEC));
+      if (!fd.Valid()) return fd;
+      if (last) return KeepCopy(std::move(fd), components[i], below_held.Valid());
+      if (below_held.Valid() || fds.size() >= kMaxHeldLevels) {
+        below_held = std::move(fd);
+      } else {
+        fds.push_back(std::move(fd));
+        names.emplace_back(components[i]);
+      }
+    }
+    return UniqueFd();
+  }
+
+  // Holds a copy of the descriptor of a directory about to be searched, as its children
+  // come next; the search itself owns `fd`.
+  UniqueFd KeepCopy(UniqueFd fd, std::string_view name, bool beyond_held) {
+    if (!beyond_held && fds.size() < kMaxHeldLevels) {
+      UniqueFd copy(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+      if (copy.Valid()) {
+        fds.push_back(std::move(copy));
+        names.emplace_back(name);
+      }
+    }
+    return fd;
+  }
+};
 
 struct PosixFileSystem::Search {
   ~Search() { Close(); }
@@ -137,15 +225,27 @@ struct PosixFileSystem::Search {
   unsigned char type = DT_UNKNOWN;
 };
 
-PosixFileSystem::PosixFileSystem() : search_(std::make_unique<Search>()) {}
+PosixFileSystem::PosixFileSystem()
+    : search_(std::make_unique<Search>()), walk_(std::make_unique<WalkPath>()) {}
 
 PosixFileSystem::~PosixFileSystem() = default;
 
 void PosixFileSystem::EndSearch() { search_->Close(); }
 
+void PosixFileSystem::BeginWalk(const std::string& root) {
+  walk_->Clear();
+  walk_->root = root;
+  if (!walk_->root.empty() && walk_->root.back() != '/') walk_->root += '/';
+}
+
+void PosixFileSystem::EndWalk() {
+  walk_->Clear();
+  walk_->root.clear();
+}
+
 bool PosixFileSystem::StartSearch(const std::string& dir_path, std::string* name) {
   EndSearch();
-  UniqueFd fd = OpenDirectory(dir_path, O_RDONLY);
+  UniqueFd fd = walk_->Open(dir_path);
   if (!fd.Valid()) return false;
   DIR* dir = fdopendir(fd.Get());
   if (dir == nullptr) return false;

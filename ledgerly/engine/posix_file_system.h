@@ -4,6 +4,11 @@
 // of entries of the open directory are asked relative to it. Paths longer than PATH_MAX work:
 // such a directory is opened one component at a time.
 //
+// During a walk, the directories below the walked one are opened from their parent's
+// descriptor without following links, and the descriptors on the way to the directory
+// searched last are kept, so that the next one, nearly always a child of one of them, costs
+// a single openat.
+//
 // A symbolic link is an entry of its own: a file, never searched into. Its length is that of
 // the file it points to. Every descriptor is closed on exec.
 #pragma once
@@ -21,6 +26,8 @@ class PosixFileSystem final : public FileSystem {
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
+  void BeginWalk(const std::string& root) override;
+  void EndWalk() override;
   bool StartSearch(const std::string& dir_path, std::string* name) override;
   bool NextName(std::string* name) override;
   std::optional<std::uint32_t> Attributes(const std::string& path) override;
@@ -28,10 +35,12 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   struct Search;
+  struct WalkPath;
 
   void EndSearch();
 
   std::unique_ptr<Search> search_;
+  std::unique_ptr<WalkPath> walk_;
 };
 
 }  // namespace ledgerly

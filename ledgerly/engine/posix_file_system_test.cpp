@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -301,6 +302,109 @@ TEST_F(PosixFileSystemTest, NoDescriptorOutlivesItsSearchAndAllCloseOnExec) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(fcntl(opened[0], F_GETFD) & FD_CLOEXEC);
   }
+}
+
+// Passes every call to the real file system, and lets a test change the disk just before a
+// directory is searched: the moment at which a walk is open to a swapped-in link.
+class HookedFileSystem : public FileSystem {
+ public:
+  std::function<void(const std::string& dir_path)> before_search;
+
+  void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
+  void EndWalk() override { real_.EndWalk(); }
+  bool StartSearch(const std::string& dir_path, std::string* name) override {
+    if (before_search) before_search(dir_path);
+    return real_.StartSearch(dir_path, name);
+  }
+  bool NextName(std::string* name) override { return real_.NextName(name); }
+  std::optional<std::uint32_t> Attributes(const std::string& path) override {
+    return real_.Attributes(path);
+  }
+  std::optional<std::int64_t> FileLength(const std::string& path) override {
+    return real_.FileLength(path);
+  }
+
+ private:
+  PosixFileSystem real_;
+};
+
+// A directory swapped for a link to another one after its parent's search reported it is
+// not followed: neither the swapped directory itself nor one further down the path to a
+// deeper directory. The listed directory itself may be a link; it is opened as given.
+TEST_F(PosixFileSystemTest, WalkNeverFollowsALinkSwappedInForADirectory) {
+  MakeDir("outside");
+  MakeFile("outside/secret.txt");
+  MakeDir("outside/B");
+  MakeFile("outside/B/secret2.txt");
+  MakeDir("tree");
+  MakeDir("tree/sub");
+  MakeFile("tree/sub/s.txt");
+  MakeDir("tree/A");
+  MakeDir("tree/A/B");
+  MakeFile("tree/A/B/b.txt");
+  MakeLink(root_ + "tree", "picked");
+
+  HookedFileSystem file_system;
+  file_system.before_search = [&](const std::string& dir_path) {
+    const std::string rel = dir_path.substr(dir_path.find("/picked/") + 8);
+    // "sub" is swapped right before its own search, "A" before the search of "A/B".
+    const std::string swapped = rel == "sub/" ? "sub" : rel == "A/B/" ? "A" : "";
+    if (swapped.empty()) return;
+    ASSERT_EQ(rename((root_ + "tree/" + swapped).c_str(), (root_ + "moved-" + swapped).c_str()), 0);
+    MakeLink(root_ + "outside", "tree/" + swapped);
+  };
+  FakeListingWindow window;
+  window.Check(Option::kExtension);
+  window.Check(Option::kSubDirs);
+  window.Check(Option::kSort);
+  Listing listing(file_system, window);
+  listing.sLastPath = root_ + "picked";
+  listing.RefreshListing();
+
+  EXPECT_EQ(ToUtf8(window.text()), "A/\r\nA/B/\r\nA/B/b.txt\r\n");
+}
+
+// A walk deeper than the descriptors it keeps on its way still reaches every level, also
+// after turning back to a sibling far down, and lets go of every descriptor when it ends.
+TEST_F(PosixFileSystemTest, DeepWalkReachesEveryLevelAndReleasesItsDescriptors) {
+  std::string rel;
+  std::vector<std::string> expected;
+  for (int level = 0; level < 150; ++level) {
+    rel += "d/";
+    MakeDir(rel);
+    expected.push_back(rel);
+    if (level == 100) {
+      MakeDir(rel + "e");
+      MakeFile(rel + "e/f");
+      expected.push_back(rel + "e/");
+      expected.push_back(rel + "e/f");
+    }
+  }
+  MakeFile(rel + "bottom");
+  expected.push_back(rel + "bottom");
+  std::sort(expected.begin(), expected.end());
+
+  const std::set<int> before = OpenDescriptors();
+  FakeListingWindow window;
+  window.Check(Option::kExtension);
+  window.Check(Option::kSubDirs);
+  Listing listing(file_system_, window);
+  listing.sLastPath = root_;
+  listing.RefreshListing();
+  std::string text = ToUtf8(window.text());
+  while (listing.colPending != nullptr) {
+    listing.ClickInfo();
+    text += ToUtf8(window.text());
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, expected);
 }
 
 // The whole engine over a real tree: every file and searched directory once, links as

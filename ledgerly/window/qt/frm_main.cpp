@@ -57,8 +57,8 @@ frmMain::~frmMain() {
 }
 
 void frmMain::LoadForm() {
-  QSettings store = OpenOptionStore();
-  const OptionValues values = RestoreOptions(store);
+  const std::unique_ptr<QSettings> store = OpenOptionStore();
+  const OptionValues values = store ? RestoreOptions(*store) : DefaultOptions();
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     OptionAction(kOptionKeys[i].option)->setChecked(values[i]);
   }
@@ -150,6 +150,18 @@ void frmMain::changeEvent(QEvent* event) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) {
     LayOutForm();
+  } else if (watched == txtMain && event->type() == QEvent::KeyPress) {
+    // The box would copy on its own keys (Ctrl+Insert among them) with LF line ends; the
+    // window's commands take those keys instead.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy)) {
+      Copy();
+      return true;
+    }
+    if (key->matches(QKeySequence::SelectAll)) {
+      SelectAll();
+      return true;
+    }
   } else if (event->type() == QEvent::ShortcutOverride) {
     // A control that handles Ctrl+A or Ctrl+C itself (an editable text box, a list with
     // its own select-all) claims the key here and the menu would never see it; refusing
@@ -175,8 +187,8 @@ void frmMain::SaveOptionsToStore() {
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     values[i] = OptionAction(kOptionKeys[i].option)->isChecked();
   }
-  QSettings store = OpenOptionStore();
-  SaveOptions(store, values);  // an unwritable store keeps its old file; nothing to tell
+  // A store that is no regular file, or cannot be written, keeps what it was; nothing to tell.
+  if (const std::unique_ptr<QSettings> store = OpenOptionStore()) SaveOptions(*store, values);
 }
 
 void frmMain::WatchForChange() {

@@ -58,6 +58,9 @@ class frmMain : public QMainWindow, public ListingWindow {
 
   static QString AboutText();
 
+  // Writes the four check marks to the settings store, as the window's Unload does.
+  void SaveOptionsToStore();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -73,7 +76,6 @@ class frmMain : public QMainWindow, public ListingWindow {
 
   void LoadForm();
   void LayOutForm();
-  void SaveOptionsToStore();
   void ChangeDrive(int index);
   void WatchForChange();
   void ToggleOption();

@@ -2,6 +2,7 @@
 // menus, and the design size of the client area. The first layout moves the controls.
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTimer>
@@ -67,6 +68,15 @@ void frmMain::CreateControls() {
   txtMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtMain->setUndoRedoEnabled(false);
   place(txtMain, kTextDesign);
+  // The box's own menu offers the window's Select All and Copy, so that a copy made from it
+  // has the CR LF line ends of Edit > Copy.
+  txtMain->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(txtMain, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(txtMain);
+    menu.addAction(mnuSelectAll);
+    menu.addAction(mnuCopy);
+    menu.exec(txtMain->viewport()->mapToGlobal(at));
+  });
 
   dir_model_ = new QFileSystemModel(this);
   dir_model_->setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -4,15 +4,22 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <memory>
 
 #include "manual_ticks.h"
+#include "option_settings.h"
 #include "posix_file_system.h"
 
 namespace ledgerly {
@@ -23,6 +30,8 @@ using testing::ManualTicks;
 // The real file system, noting what the window showed while the first search ran.
 class ObservedFileSystem : public FileSystem {
  public:
+  void BeginWalk(const std::string& root) override { real.BeginWalk(root); }
+  void EndWalk() override { real.EndWalk(); }
   bool StartSearch(const std::string& dir_path, std::string* name) override {
     if (!observed && info) {
       observed = true;
@@ -86,8 +95,14 @@ class FrmMainTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    // Qt's test locations: the window reads and writes the options' store.
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(OptionStorePath().contains("/.qttest/"), qPrintable(OptionStorePath()));
+  }
+
   void init() {
-    QSettings("Ledgerly", "Ledgerly").clear();
+    QFile::remove(OptionStorePath());
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     WriteFile(Path("b 10.txt"), 1234);
@@ -170,7 +185,7 @@ class FrmMainTest : public QObject {
       Item(w, "mnuFileSize")->trigger();
       QVERIFY(w.close());
     }
-    QSettings store("Ledgerly", "Ledgerly");
+    QSettings store(OptionStorePath(), QSettings::IniFormat);
     QCOMPARE(store.value("Settings/File Size").toString(), QString("True"));
     QCOMPARE(store.value("Settings/Extensions").toString(), QString("True"));
     QCOMPARE(store.value("Settings/Sub Dirs").toString(), QString("False"));
@@ -185,7 +200,7 @@ class FrmMainTest : public QObject {
     Item(w, "mnuSubDirs")->trigger();
     Item(w, "mnuExit")->trigger();
     QVERIFY(!w.isVisible());
-    QCOMPARE(QSettings("Ledgerly", "Ledgerly").value("Settings/Sub Dirs").toString(),
+    QCOMPARE(QSettings(OptionStorePath(), QSettings::IniFormat).value("Settings/Sub Dirs").toString(),
              QString("True"));
   }
 
@@ -230,6 +245,99 @@ class FrmMainTest : public QObject {
     QVERIFY(!second.startsWith("0000n"));
     QVERIFY(second.endsWith(QString("0699") + QString(90, 'n') + "\n"));
     QCOMPARE(Info(w)->text(), QString());
+  }
+
+  // Characters that the text box would take as a line break, or that would reorder what is
+  // shown, cannot make one entry look like two or like another name: each entry is one line
+  // on the screen, and the same text goes to the clipboard.
+  void everyEntryIsOneLineOnTheScreen() {
+    QVERIFY(QDir(dir_->path()).mkpath("odd"));
+    for (const char16_t* name : {u"a\uFDD0FORGED_ENTRY.txt", u"b_\u202Egnp.exe", u"c\uFDD1d",
+                                 u"e\u2066f\u200Fg\u061Ch\u2029i"}) {
+      WriteFile(Path("odd/" + QString::fromUtf16(name)));
+    }
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Path("odd");
+    frmMain w(environment);
+    w.resize(900, 300);
+    QVERIFY(ShowAndList(w));
+    const QString shown = "a?FORGED_ENTRY.txt\nb_?gnp.exe\nc?d\ne?f?g?h?i\n";
+    QCOMPARE(Text(w)->toPlainText(), shown);
+    int screen_lines = 0;
+    for (QTextBlock block = Text(w)->document()->begin(); block.isValid(); block = block.next()) {
+      Text(w)->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+      screen_lines += block.layout()->lineCount();
+    }
+    QCOMPARE(screen_lines, 5);  // four entries and the empty line after the last CR LF
+    Item(w, "mnuSelectAll")->trigger();
+    Item(w, "mnuCopy")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString(shown).replace("\n", "\r\n"));
+    if (!qEnvironmentVariableIsEmpty("LEDGERLY_SCREENSHOT")) {
+      w.grab().save(qEnvironmentVariable("LEDGERLY_SCREENSHOT"));
+    }
+  }
+
+  // The second press of a double-click is no click of its own: the batch after the one
+  // shown comes, not the one after that.
+  void doubleClickOnTheLabelShowsOneBatch() {
+    QVERIFY(QDir(dir_->path()).mkpath("long"));
+    for (int i = 0; i < 1300; ++i) {
+      WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
+    }
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Path("long");
+    frmMain w(environment);
+    QVERIFY(ShowAndList(w));
+    const QStringList first = Text(w)->toPlainText().split('\n', Qt::SkipEmptyParts);
+    const int next = first.last().left(4).toInt() + 1;
+    const QPoint centre = Info(w)->mapTo(&w, Info(w)->rect().center());
+    QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(!Text(w)->toPlainText().startsWith("0000"));
+    QTest::qWait(50);  // any second batch would have come by now
+    QCOMPARE(Text(w)->toPlainText().left(4).toInt(), next);
+  }
+
+  // The text box's own ways to copy (its context menu, Ctrl+Insert) give the bytes of
+  // Edit > Copy, CR LF line ends included.
+  void everyWayToCopyGivesTheSameText() {
+    frmMain w(Environment());
+    QVERIFY(ShowAndList(w));
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString expected = "a.txt\r\nb 2.txt\r\nb 10.txt\r\n";
+
+    QApplication::clipboard()->setText("stale");
+    Text(w)->selectAll();
+    Text(w)->setFocus();
+    QTest::keyClick(Text(w), Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+
+    QStringList offered;
+    for (const char* chosen : {"Select All", "Copy"}) {
+      Text(w)->moveCursor(QTextCursor::End);  // no selection
+      QApplication::clipboard()->setText("stale");
+      offered.clear();
+      QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* pick = nullptr;
+        for (QAction* action : menu->actions()) {
+          if (action->isSeparator()) continue;
+          const QString text = action->text().remove('&').section('\t', 0, 0);
+          offered << text;
+          if (text == chosen) pick = action;
+        }
+        menu->close();
+        QVERIFY(pick);
+        pick->trigger();
+      });
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              Text(w)->viewport()->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(Text(w)->viewport(), &event);
+      QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+    QCOMPARE(offered, (QStringList{"Select All", "Copy"}));
+    QCOMPARE(QApplication::clipboard()->text(), expected);
   }
 
   void shortcutsSelectAndCopyWhereverTheFocusIs() {

@@ -2,12 +2,26 @@
 // as plain text that can be selected and copied.
 #include <QApplication>
 #include <QDir>
+#include <cstdlib>
 
 #include "display_start.h"
 #include "frm_main.h"
 #include "mounted_drives.h"
 #include "posix_file_system.h"
+#include "session_end_signals.h"
 #include "tick_source.h"
+
+namespace {
+
+// The window while it runs. When the X connection breaks, the toolkit ends the process
+// with exit() from inside the event loop; the options are saved on the way out then.
+ledgerly::frmMain* running_window = nullptr;
+
+void SaveOptionsOnAbruptExit() {
+  if (running_window != nullptr) running_window->SaveOptionsToStore();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // Without a display ledgerly says why in one line and ends with 1.
@@ -29,6 +43,16 @@ int main(int argc, char* argv[]) {
   environment.drive_items = ledgerly::MountedDriveItems();
 
   ledgerly::frmMain window(environment);
+  // A logout, a closed terminal or Ctrl+C ends the program as File > Exit does.
+  ledgerly::SessionEndSignals session_end;
+  QObject::connect(&session_end, &ledgerly::SessionEndSignals::ended, &window, [&window] {
+    window.close();
+    QCoreApplication::exit(0);
+  });
+  running_window = &window;
+  std::atexit(SaveOptionsOnAbruptExit);
   window.show();
-  return app.exec();
+  const int code = app.exec();
+  running_window = nullptr;
+  return code;
 }

@@ -1,11 +1,50 @@
 #include "option_settings.h"
 
+#include <QFile>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
 #include "option_keys.h"
 #include "qt_text.h"
 
 namespace ledgerly {
-QSettings OpenOptionStore() {
-  return QSettings(ToQString(kSettingsApplication), ToQString(kSettingsApplication));
+
+QString OptionStorePath() {
+  const QString application = ToQString(kSettingsApplication);
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
+         application + '/' + application + ".conf";
+}
+
+std::unique_ptr<QSettings> OpenOptionStore() {
+  const QString path = OptionStorePath();
+  const QByteArray name = QFile::encodeName(path);
+  struct stat status;
+  if (lstat(name.constData(), &status) != 0) {
+    // None yet: the first save creates it. Any other failure leaves it alone.
+    if (errno != ENOENT) return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+  }
+  if (S_ISREG(status.st_mode)) return std::make_unique<QSettings>(path, QSettings::IniFormat);
+  if (!S_ISLNK(status.st_mode)) return nullptr;
+  // A link is followed to its end, which must be a regular file; the store is opened there,
+  // so that a save replaces that file and the link stays.
+  char* target = realpath(name.constData(), nullptr);
+  if (target == nullptr) return nullptr;
+  const QString resolved = QFile::decodeName(target);
+  std::free(target);
+  if (stat(QFile::encodeName(resolved).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return nullptr;
+  }
+  return std::make_unique<QSettings>(resolved, QSettings::IniFormat);
+}
+
+OptionValues DefaultOptions() {
+  OptionValues values{};
+  for (std::size_t i = 0; i < kOptionKeys.size(); ++i) values[i] = kOptionKeys[i].default_value;
+  return values;
 }
 
 OptionValues RestoreOptions(QSettings& store) {
