@@ -50,7 +50,7 @@ read_window() {
   read -r cx cy <<<"$(fact client_origin)"
 }
 
-# press FACE_X FACE_Y [MOUSE_ACTIONS...]: a press on a face pixel, as the pointer would make it
+# press_face FACE_X FACE_Y: a click on a face pixel, made with the X pointer as a person would
 press_face() {
   xdotool mousemove $((cx + $1 * scale)) $((cy + $2 * scale)) click 1
 }
