@@ -9,6 +9,8 @@ include(cmake/ProjectTests.cmake)
 include(cmake/WineTests.cmake)
 
 add_subdirectory(vesperdial)
+add_subdirectory(vesperdial/win32)
+add_subdirectory(tools/win32)
 
 # Test programs are linked as statically as the programs themselves.
 imports_system_dlls_test(vesperdial_face_test)

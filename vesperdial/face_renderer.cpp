@@ -82,22 +82,23 @@ void DrawGlyphString(IndexBuffer& IndexBits, int x, int y, GlyphSize size, const
   }
 }
 
-void RenderFrame(ClockFace& face) {
-  face.NoiseSeed = kNoiseSeedStart;
-  for (std::uint8_t& pixel : face.IndexBits)
-    pixel = static_cast<std::uint8_t>(NextNoise(face.NoiseSeed));
+void RenderFrame(ClockFace& face) { RenderFrame(face.texts, face.NoiseSeed, face.IndexBits); }
+
+void RenderFrame(FaceTexts& texts, std::uint32_t& NoiseSeed, IndexBuffer& IndexBits) {
+  NoiseSeed = kNoiseSeedStart;
+  for (std::uint8_t& pixel : IndexBits) pixel = static_cast<std::uint8_t>(NextNoise(NoiseSeed));
   // The fields have room for a terminator; a full field still ends at its last byte.
-  face.texts.HourText.back() = '\0';
-  face.texts.MinuteText.back() = '\0';
-  face.texts.SecondText.back() = '\0';
-  face.texts.DateText.back() = '\0';
-  DrawText(face.IndexBits, kHourTextAt, face.texts.HourText.data());
-  DrawText(face.IndexBits, kFirstColonAt, ColonText);
-  DrawText(face.IndexBits, kMinuteTextAt, face.texts.MinuteText.data());
-  DrawText(face.IndexBits, kSecondColonAt, ColonText);
-  DrawText(face.IndexBits, kSecondTextAt, face.texts.SecondText.data());
-  DrawText(face.IndexBits, kDateTextAt, face.texts.DateText.data());
-  DrawText(face.IndexBits, kCreditTextAt, CreditText);
+  texts.HourText.back() = '\0';
+  texts.MinuteText.back() = '\0';
+  texts.SecondText.back() = '\0';
+  texts.DateText.back() = '\0';
+  DrawText(IndexBits, kHourTextAt, texts.HourText.data());
+  DrawText(IndexBits, kFirstColonAt, ColonText);
+  DrawText(IndexBits, kMinuteTextAt, texts.MinuteText.data());
+  DrawText(IndexBits, kSecondColonAt, ColonText);
+  DrawText(IndexBits, kSecondTextAt, texts.SecondText.data());
+  DrawText(IndexBits, kDateTextAt, texts.DateText.data());
+  DrawText(IndexBits, kCreditTextAt, CreditText);
 }
 
 void ComposeFace(const IndexBuffer& IndexBits, const Palette& palette, const MaskPlane& mask,

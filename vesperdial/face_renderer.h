@@ -47,6 +47,9 @@ void DrawGlyphString(IndexBuffer& IndexBits, int x, int y, GlyphSize size, const
 // Fills face.IndexBits: noise from the fixed seed, then the seven texts of the face.
 void RenderFrame(ClockFace& face);
 
+// The same into an index buffer the caller owns (the Win32 window's bitmap section).
+void RenderFrame(FaceTexts& texts, std::uint32_t& NoiseSeed, IndexBuffer& IndexBits);
+
 // The visible face: black where the mask is black, else the palette colour of the index.
 void ComposeFace(const IndexBuffer& IndexBits, const Palette& palette, const MaskPlane& mask,
                  FaceImage& image);
