@@ -107,8 +107,12 @@ if [ -x "$bin_dir/screen-grab" ]; then
   "$bin_dir/screen-grab" "$out_dir/ledgerly-more-files-x2.png" "$X" "$Y" "$WIDTH" "$HEIGHT" --scale 2
 fi
 xdotool mousemove --window "$window" 20 $((HEIGHT - 6)) click 1
-sleep 0.5
-copy_listing "$work/batch2"
+# A loaded machine may take a while to show the next batch: wait for it, within limits.
+for _ in $(seq 40); do
+  copy_listing "$work/batch2"
+  [ -s "$work/batch2" ] && ! cmp -s "$work/batch1" "$work/batch2" && break
+  sleep 0.2
+done
 size1=$(stat -c %s "$work/batch1")
 [ "$size1" -lt 41369 ] || fail "first batch holds $size1 bytes"
 [ -s "$work/batch2" ] || fail "no second batch after the click"
