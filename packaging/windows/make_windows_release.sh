@@ -25,7 +25,10 @@ for program in ledgerly vesperdial; do
     echo "windows: note: $program.exe is not built for Windows yet; it is left out" >&2
   fi
 done
-[ ${#defines[@]} -gt 0 ] || { echo "windows: no .exe in $build/bin" >&2; exit 1; }
+if [ ${#defines[@]} -eq 0 ]; then
+  echo "windows: note: no Windows program is built yet; no installer and no zip" >&2
+  exit 0
+fi
 sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$here/README.txt" >"$stage/README.txt"
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
