@@ -90,6 +90,8 @@ done
 while IFS= read -r line; do
   [ -e "$folder/$line" ] || fail "ledgerly lists '$line', which is not in $folder"
 done <<<"$listing"
+# In the machine's own /usr/bin the first batch (about 41,000 characters, in natural order)
+# reaches well past "ledgerly"; in the test root the folder holds just the two programs.
 grep -qx ledgerly <<<"$listing" || fail "ledgerly's listing of $folder lacks ledgerly itself"
 if [ $system -eq 0 ]; then
   [ "$listing" = "$(printf 'ledgerly\nvesperdial')" ] || fail "listing of the test root's bin: $listing"
