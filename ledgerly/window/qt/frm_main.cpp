@@ -17,6 +17,7 @@
 #include "listing_clipboard.h"
 #include "option_keys.h"
 #include "option_settings.h"
+#include "path_units.h"
 #include "qt_text.h"
 #include "widget_geometry.h"
 
@@ -42,11 +43,11 @@ frmMain::frmMain(const WindowEnvironment& environment, QWidget* parent)
           [&] {
             std::vector<std::u16string> mounts;
             for (const QString& item : environment.drive_items) {
-              mounts.push_back(MountPathOfItem(item.toStdU16String()));
+              mounts.push_back(MountPathOfItem(TextAsByteUnits(item)));
             }
             return mounts;
           }(),
-          environment.working_dir.toStdU16String()),
+          ByteUnits(environment.working_dir)),
       listing_(*environment.file_system, *this, ThousandsSeparator()) {
   ApplyDesign();
   LoadForm();
@@ -64,20 +65,26 @@ void frmMain::LoadForm() {
   }
 
   std::vector<std::u16string> items;
-  for (int i = 0; i < driveMain->count(); ++i)
+  std::vector<std::u16string> item_units;
+  for (int i = 0; i < driveMain->count(); ++i) {
     items.push_back(driveMain->itemText(i).toStdU16String());
+    item_units.push_back(TextAsByteUnits(driveMain->itemText(i)));
+  }
 
   // The lists open on the drive and directory the process was started in, as a drive
   // list does before the form's own choice; that first selection is no drive change.
-  if (auto drive = drive_directories_.DriveOf(environment_.working_dir.toStdU16String())) {
-    if (auto item = ItemOfMountPath(items, *drive)) {
+  if (auto drive = drive_directories_.DriveOf(ByteUnits(environment_.working_dir))) {
+    if (auto item = ItemOfMountPath(item_units, *drive)) {
       const QSignalBlocker quiet(driveMain);
       driveMain->setCurrentIndex(*item);
     }
   }
-  SetDirPath(environment_.working_dir);
+  SetDirPathBytes(environment_.working_dir);
 
-  const auto start = FindStartDrive(items, environment_.program_dir.toStdU16String());
+  // The drive is told by the start of the path, which is text wherever a drive's name is.
+  const auto start = FindStartDrive(
+      items,
+      QFile::decodeName(QByteArray::fromStdString(environment_.program_dir)).toStdU16String());
   if (!start) return;
   // Selecting the drive moves the directory list to the drive's current directory, even
   // when the drive was selected already; then the program's own folder is shown.
@@ -86,38 +93,43 @@ void frmMain::LoadForm() {
   } else {
     driveMain->setCurrentIndex(*start);
   }
-  SetDirPath(environment_.program_dir);
+  SetDirPathBytes(environment_.program_dir);
 }
 
-QString frmMain::DirPath() const {
+std::string frmMain::DirPathBytes() const {
   const QModelIndex current = dirMain->currentIndex();
-  return dir_model_->filePath(current.isValid() ? current : dirMain->rootIndex());
+  return dir_model_->PathOf(current.isValid() ? current : dirMain->rootIndex());
 }
 
-bool frmMain::SetDirPath(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isDir()) return false;
-  const QModelIndex index = dir_model_->index(info.absoluteFilePath());
+bool frmMain::SetDirPathBytes(const std::string& path) {
+  const QModelIndex index = dir_model_->IndexOfPath(path);
   if (!index.isValid()) return false;
   // The tree shows the selected drive; a folder elsewhere widens it to the whole system.
   QModelIndex root = dirMain->rootIndex();
   QModelIndex up = index;
   while (up.isValid() && up != root) up = up.parent();
-  if (up != root) dirMain->setRootIndex(dir_model_->index("/"));
+  if (up != root) dirMain->setRootIndex(dir_model_->IndexOfPath("/"));
   dirMain->setCurrentIndex(index);
   dirMain->scrollTo(index);
-  scroll_target_ = info.absoluteFilePath();
   return true;
+}
+
+QString frmMain::DirPath() const {
+  return QFile::decodeName(QByteArray::fromStdString(DirPathBytes()));
+}
+
+bool frmMain::SetDirPath(const QString& path) {
+  return SetDirPathBytes(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
 }
 
 void frmMain::ChangeDrive(int index) {
   if (index < 0) return;
-  const std::u16string mount = MountPathOfItem(driveMain->itemText(index).toStdU16String());
-  const QModelIndex root = dir_model_->index(ToQString(mount));
+  const std::u16string mount = MountPathOfItem(TextAsByteUnits(driveMain->itemText(index)));
+  const QModelIndex root = dir_model_->IndexOfPath(UnitBytes(mount));
   if (root.isValid()) dirMain->setRootIndex(root);
   // A drive whose last folder has gone opens at its mount path instead.
-  if (!SetDirPath(ToQString(drive_directories_.CurrentDirectory(mount)))) {
-    SetDirPath(ToQString(mount));
+  if (!SetDirPathBytes(UnitBytes(drive_directories_.CurrentDirectory(mount)))) {
+    SetDirPathBytes(UnitBytes(mount));
   }
 }
 
@@ -193,8 +205,8 @@ void frmMain::SaveOptionsToStore() {
 
 void frmMain::WatchForChange() {
   RunWatcherTick(
-      *environment_.ticks, [this] { return QFile::encodeName(DirPath()).toStdString(); },
-      {listing_.sLastPath, lLastScanTick}, [this] { listing_.RefreshListing(); });
+      *environment_.ticks, [this] { return DirPathBytes(); }, {listing_.sLastPath, lLastScanTick},
+      [this] { listing_.RefreshListing(); });
 }
 
 void frmMain::ToggleOption() { listing_.RefreshListing(); }

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "clickable_label.h"
+#include "directory_tree_model.h"
 #include "drive_items.h"
 #include "listing.h"
 #include "listing_window.h"
@@ -29,8 +29,9 @@ namespace ledgerly {
 struct WindowEnvironment {
   FileSystem* file_system = nullptr;
   TickSource* ticks = nullptr;
-  QString program_dir;      // the folder that holds the program file
-  QString working_dir;      // the process's current directory
+  // Paths are the system's bytes: a folder's name need not be UTF-8.
+  std::string program_dir;  // the folder that holds the program file
+  std::string working_dir;  // the process's current directory
   QStringList drive_items;  // the drive list, "/" first
 };
 
@@ -47,9 +48,13 @@ class frmMain : public QMainWindow, public ListingWindow {
   void SetBusyPointer(bool busy) override;
   bool IsChecked(Option option) const override;
 
-  // The directory list's path: its current item, else the folder it shows.
+  // The directory list's path as the system's bytes: its current item, else the folder it
+  // shows.
+  std::string DirPathBytes() const;
+  // Moves the directory list to the absolute `path`; false when that is no directory.
+  bool SetDirPathBytes(const std::string& path);
+  // The same as text, for paths that are text (a name that is not UTF-8 does not survive).
   QString DirPath() const;
-  // Moves the directory list to `path`; false when that is no directory.
   bool SetDirPath(const QString& path);
 
   const std::string& last_path() const { return listing_.sLastPath; }
@@ -90,14 +95,12 @@ class frmMain : public QMainWindow, public ListingWindow {
   std::uint32_t lLastScanTick = 0;
   // The listing text as the engine gave it, CR LF intact; the box holds it as paragraphs.
   std::u16string shown_text_;
-  // The folder the directory list was sent to, until it could be scrolled into view.
-  QString scroll_target_;
   bool busy_ = false;
   bool first_batch_reported_ = false;
 
   QComboBox* driveMain = nullptr;
   QTreeView* dirMain = nullptr;
-  QFileSystemModel* dir_model_ = nullptr;
+  DirectoryTreeModel* dir_model_ = nullptr;
   ClickableLabel* lblInfo = nullptr;
   QPlainTextEdit* txtMain = nullptr;
   QTimer* tmrMain = nullptr;

@@ -4,10 +4,11 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "frm_main.h"
+#include "path_units.h"
+#include "posix_subdirectories.h"
 #include "widget_geometry.h"
 
 // The icons are built into this static library; its resource initializer has to be
@@ -78,36 +79,21 @@ void frmMain::CreateControls() {
     menu.exec(txtMain->viewport()->mapToGlobal(at));
   });
 
-  dir_model_ = new QFileSystemModel(this);
-  dir_model_->setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
-  dir_model_->setReadOnly(true);
-  dir_model_->setRootPath("/");
+  dir_model_ = new DirectoryTreeModel(ReadPosixSubdirectories, this);
   dirMain = new QTreeView(client);
   dirMain->setObjectName("dirMain");
   dirMain->setModel(dir_model_);
-  for (int column = 1; column < dir_model_->columnCount(); ++column) dirMain->hideColumn(column);
   dirMain->setHeaderHidden(true);
   dirMain->setUniformRowHeights(true);
   dirMain->setIndentation(12);
-  dirMain->setRootIndex(dir_model_->index("/"));
+  dirMain->setRootIndex(dir_model_->IndexOfPath("/"));
   place(dirMain, kDirDesign);
-  // The model reads folders in the background and adds their rows later, above the
-  // folder the program moved to, which then slides out of view. Until the user scrolls
-  // the list, each such change scrolls that folder back into view.
-  auto keep_target_in_view = [this] {
-    if (scroll_target_.isEmpty()) return;
-    QTimer::singleShot(0, this, [this] {
-      if (!scroll_target_.isEmpty()) dirMain->scrollTo(dirMain->currentIndex());
-    });
-  };
-  connect(dir_model_, &QFileSystemModel::rowsInserted, this, keep_target_in_view);
-  connect(dir_model_, &QFileSystemModel::layoutChanged, this, keep_target_in_view);
-  connect(dirMain->verticalScrollBar(), &QScrollBar::actionTriggered, this,
-          [this] { scroll_target_.clear(); });
+  // A folder opened again is read again, so that folders made or removed meanwhile show.
+  connect(dirMain, &QTreeView::expanded, dir_model_, &DirectoryTreeModel::RefreshOpened);
   connect(dirMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) {
-              drive_directories_.Remember(dir_model_->filePath(current).toStdU16String());
+              drive_directories_.Remember(ByteUnits(dir_model_->PathOf(current)));
             }
           });
 

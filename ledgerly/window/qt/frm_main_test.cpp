@@ -1,5 +1,8 @@
 #include "frm_main.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTest>
+#include <fstream>
 #include <memory>
 
 #include "manual_ticks.h"
@@ -55,6 +59,18 @@ class ObservedFileSystem : public FileSystem {
   bool busy_during_walk = false;
 };
 
+// A path as the system's bytes.
+std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The shown names of the folders inside `folder`.
+QStringList RowNames(const QAbstractItemModel& model, const QModelIndex& folder) {
+  QStringList names;
+  for (int row = 0; row < model.rowCount(folder); ++row) {
+    names << model.index(row, 0, folder).data().toString();
+  }
+  return names;
+}
+
 void WriteFile(const QString& path, int bytes = 0) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -77,12 +93,23 @@ class FrmMainTest : public QObject {
     WindowEnvironment environment;
     environment.file_system = &file_system_;
     environment.ticks = &ticks_;
-    environment.program_dir = dir_->path();
-    environment.working_dir = dir_->path();
+    environment.program_dir = environment.working_dir = Bytes(dir_->path());
     environment.drive_items = std::move(drives);
     return environment;
   }
 
+  // A folder named "bad" and the byte 0xFF, which no UTF-8 text holds, with one file in it.
+  std::string MakeUndecodableFolder() {
+    const std::string folder = Bytes(dir_->path()) + "/bad\xff";
+    if (mkdir(folder.c_str(), 0755) != 0) return {};
+    undecodable_folder_ = folder;
+    std::ofstream(folder + "/inside.txt").put('x');
+    return folder;
+  }
+  // The temporary folder cannot remove what it cannot name.
+  std::string undecodable_folder_;
+
+  static QTreeView* Tree(frmMain& w) { return w.findChild<QTreeView*>("dirMain"); }
   static QPlainTextEdit* Text(frmMain& w) { return w.findChild<QPlainTextEdit*>("txtMain"); }
   static QLabel* Info(frmMain& w) { return w.findChild<QLabel*>("lblInfo"); }
   static QAction* Item(frmMain& w, const char* name) { return w.findChild<QAction*>(name); }
@@ -114,7 +141,14 @@ class FrmMainTest : public QObject {
     ticks_.Set(5'000'000);
   }
 
-  void cleanup() { QApplication::clipboard()->clear(); }
+  void cleanup() {
+    QApplication::clipboard()->clear();
+    if (!undecodable_folder_.empty()) {
+      unlink((undecodable_folder_ + "/inside.txt").c_str());
+      rmdir(undecodable_folder_.c_str());
+      undecodable_folder_.clear();
+    }
+  }
 
   void startsOnTheProgramFolderAndListsItAtTheFirstTick() {
     frmMain w(Environment());
@@ -138,7 +172,7 @@ class FrmMainTest : public QObject {
 
   void namedDriveDoesNotMatchAndBothListsStay() {
     WindowEnvironment environment = Environment({"/ [system]"});
-    environment.working_dir = Path("sub");
+    environment.working_dir = Bytes(Path("sub"));
     frmMain w(environment);
     QCOMPARE(w.DirPath(), Path("sub"));
   }
@@ -148,17 +182,91 @@ class FrmMainTest : public QObject {
     for (int i = 0; i < 40; ++i) QVERIFY(QDir(dir_->path()).mkpath(QString("a%1").arg(i)));
     QVERIFY(QDir(dir_->path()).mkpath("z/start"));
     WindowEnvironment environment = Environment();
-    environment.program_dir = environment.working_dir = Path("z/start");
+    environment.program_dir = environment.working_dir = Bytes(Path("z/start"));
     frmMain w(environment);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto* tree = w.findChild<QTreeView*>("dirMain");
+    QTreeView* tree = Tree(w);
     QCOMPARE(tree->currentIndex().data().toString(), QString("start"));
     // Once the folders above it have arrived, it is on screen.
     const QModelIndex folder = tree->model()->parent(tree->currentIndex().parent());
     QTRY_VERIFY(tree->model()->rowCount(folder) > 40);
     QTRY_VERIFY(tree->verticalScrollBar()->value() > 0);
     QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+  }
+
+  // The list shows folders only, hidden ones and links to folders included, letter case
+  // ignored in their order; a folder opened again shows the folders made meanwhile.
+  void directoryListShowsTheFoldersAndReadsThemAgainWhenOpened() {
+    QVERIFY(QDir(dir_->path()).mkpath(".hidden"));
+    QVERIFY(QDir(dir_->path()).mkpath("Alpha"));
+    QVERIFY(QFile::link(Path("sub"), Path("linked")));
+    QVERIFY(QFile::link(Path("a.txt"), Path("file link")));
+    frmMain w(Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QModelIndex folder = Tree(w)->currentIndex();
+    Tree(w)->expand(folder);
+    QCOMPARE(RowNames(*Tree(w)->model(), folder),
+             (QStringList{".hidden", "Alpha", "linked", "sub"}));
+
+    QVERIFY(QDir(dir_->path()).mkpath("beta"));
+    QVERIFY(QDir(dir_->path()).rmdir("Alpha"));
+    Tree(w)->collapse(folder);
+    Tree(w)->expand(folder);
+    QCOMPARE(RowNames(*Tree(w)->model(), folder),
+             (QStringList{".hidden", "beta", "linked", "sub"}));
+  }
+
+  // A folder whose name is not UTF-8 shows with U+FFFD, is chosen with the keyboard and the
+  // mouse alike, and is listed under its own bytes.
+  void folderNamedWithInvalidUtf8IsShownChosenAndListed() {
+    const std::string bad = MakeUndecodableFolder();
+    QVERIFY(!bad.empty());
+    frmMain w(Environment());
+    QVERIFY(ShowAndList(w));
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTreeView* tree = Tree(w);
+    tree->setFocus();
+    const QModelIndex folder = tree->currentIndex();
+    QTest::keyClick(tree, Qt::Key_Right);  // opens the folder
+    QCOMPARE(RowNames(*tree->model(), folder), (QStringList{"bad\uFFFD", "sub"}));
+
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(w.DirPathBytes(), bad);
+    ticks_.Advance(1001);
+    QTRY_COMPARE(w.last_path(), bad);
+    QCOMPARE(Text(w)->toPlainText(), QString("inside.txt\n"));
+
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(w.DirPath(), Path("sub"));
+    const QModelIndex bad_item = tree->model()->index(0, 0, folder);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(bad_item).center());
+    QCOMPARE(w.DirPathBytes(), bad);
+  }
+
+  void startInsideAFolderNamedWithInvalidUtf8_data() {
+    QTest::addColumn<bool>("program_there");
+    QTest::newRow("program folder") << true;
+    QTest::newRow("working folder") << false;
+  }
+
+  // Started inside such a folder, as the program's folder or as the working folder (the
+  // program's drive then having a name, which matches no path), the list opens on it.
+  void startInsideAFolderNamedWithInvalidUtf8() {
+    QFETCH(bool, program_there);
+    const std::string bad = MakeUndecodableFolder();
+    QVERIFY(!bad.empty());
+    WindowEnvironment environment =
+        Environment(program_there ? QStringList{"/"} : QStringList{"/ [system]"});
+    (program_there ? environment.program_dir : environment.working_dir) = bad;
+    frmMain w(environment);
+    QCOMPARE(w.DirPathBytes(), bad);
+    QCOMPARE(Tree(w)->currentIndex().data().toString(), QString("bad\uFFFD"));
+    QVERIFY(ShowAndList(w));
+    QCOMPARE(w.last_path(), bad);
+    QCOMPARE(Text(w)->toPlainText(), QString("inside.txt\n"));
   }
 
   void driveChangeGoesToThatDrivesCurrentDirectory() {
@@ -226,7 +334,7 @@ class FrmMainTest : public QObject {
       WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
     }
     WindowEnvironment environment = Environment();
-    environment.program_dir = environment.working_dir = Path("long");
+    environment.program_dir = environment.working_dir = Bytes(Path("long"));
     frmMain w(environment);
     QVERIFY(ShowAndList(w));
     QCOMPARE(Info(w)->text(), QString("More files.  Click here to show next batch."));
@@ -257,7 +365,7 @@ class FrmMainTest : public QObject {
       WriteFile(Path("odd/" + QString::fromUtf16(name)));
     }
     WindowEnvironment environment = Environment();
-    environment.program_dir = environment.working_dir = Path("odd");
+    environment.program_dir = environment.working_dir = Bytes(Path("odd"));
     frmMain w(environment);
     w.resize(900, 300);
     QVERIFY(ShowAndList(w));
@@ -285,7 +393,7 @@ class FrmMainTest : public QObject {
       WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
     }
     WindowEnvironment environment = Environment();
-    environment.program_dir = environment.working_dir = Path("long");
+    environment.program_dir = environment.working_dir = Bytes(Path("long"));
     frmMain w(environment);
     QVERIFY(ShowAndList(w));
     const QStringList first = Text(w)->toPlainText().split('\n', Qt::SkipEmptyParts);

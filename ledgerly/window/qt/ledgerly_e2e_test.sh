@@ -2,7 +2,8 @@
 # End to end under a private Xvfb: ledgerly started with no arguments from a folder of
 # known files lists that folder; Ctrl+A and Ctrl+C put exactly the listing (CR LF
 # included) on the X clipboard; a click on the label shows the second batch of a long
-# listing; Exit leaves the four options in the settings file. Saves a screenshot.
+# listing; Exit leaves the four options in the settings file; a folder whose name is not
+# UTF-8 is listed, whether started inside it or chosen in the directory list. Saves screenshots.
 # Usage: ledgerly_e2e_test.sh PATH/TO/ledgerly   (OUT_DIR: where the screenshot goes)
 set -euo pipefail
 binary=$(readlink -f "$1")
@@ -120,3 +121,35 @@ cmp -s "$work/batch1" "$work/batch2" && fail "the click did not change the text"
 cat "$work/batch1" "$work/batch2" | LC_ALL=C sort >"$work/both"
 cmp -s "$work/both" "$work/all2" || fail "the two batches are not the whole listing, each line once"
 echo "ok: the label click showed the second batch ($size1 + $(stat -c %s "$work/batch2") bytes)"
+
+# 4. A folder named with the byte 0xFF, which no UTF-8 text holds: started inside it, ledgerly
+# lists it; started in its parent, the keyboard chooses it in the directory list (shown as
+# "bad" and U+FFFD) and it is listed.
+stop_app() {
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+}
+stop_app
+app3=$work/app3
+bad=$app3/bad$'\xff'
+mkdir -p "$bad"
+: >"$bad/inside.txt"
+printf 'inside.txt\r\nledgerly\r\n' >"$work/expected4"
+start_in "$bad"
+wait_for_listing "$work/expected4"
+echo "ok: started inside a folder named with the byte 0xFF, that folder was listed"
+stop_app
+rm "$bad/ledgerly"
+printf 'ledgerly\r\n' >"$work/expected5"
+start_in "$app3"
+wait_for_listing "$work/expected5"
+xdotool key --clearmodifiers Tab Right Down
+printf 'inside.txt\r\n' >"$work/expected6"
+wait_for_listing "$work/expected6"
+echo "ok: the folder named with the byte 0xFF was chosen with the keyboard and listed"
+if [ -x "$bin_dir/screen-grab" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  "$bin_dir/screen-grab" "$out_dir/ledgerly-undecodable-folder-x2.png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
+    --scale 2
+fi

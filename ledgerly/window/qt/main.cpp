@@ -2,7 +2,10 @@
 // as plain text that can be selected and copied.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "display_start.h"
 #include "frm_main.h"
@@ -19,6 +22,24 @@ ledgerly::frmMain* running_window = nullptr;
 
 void SaveOptionsOnAbruptExit() {
   if (running_window != nullptr) running_window->SaveOptionsToStore();
+}
+
+// The program's folder and the working folder as the system's bytes: the toolkit gives them
+// as text, which loses a name that is not UTF-8.
+std::string ProgramDir() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !program.is_absolute()) {
+    return QFile::encodeName(QApplication::applicationDirPath()).toStdString();
+  }
+  return program.parent_path().native();
+}
+
+std::string WorkingDir() {
+  std::error_code error;
+  const std::filesystem::path working = std::filesystem::current_path(error);
+  if (error) return QFile::encodeName(QDir::currentPath()).toStdString();
+  return working.native();
 }
 
 }  // namespace
@@ -38,8 +59,8 @@ int main(int argc, char* argv[]) {
   ledgerly::WindowEnvironment environment;
   environment.file_system = &file_system;
   environment.ticks = &ticks;
-  environment.program_dir = QApplication::applicationDirPath();
-  environment.working_dir = QDir::currentPath();
+  environment.program_dir = ProgramDir();
+  environment.working_dir = WorkingDir();
   environment.drive_items = ledgerly::MountedDriveItems();
 
   ledgerly::frmMain window(environment);
