@@ -112,7 +112,8 @@ std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& take
     taken = kInDigits;
   }
   rest = std::u16string_view(c, static_cast<std::size_t>(end - c));
-  return bytes << (8 * room);
+  // Zeros past the key's end; a shift by all 64 bits would be undefined.
+  return room == 8 ? 0 : bytes << (8 * room);
 }
 
 std::string NaturalKey(std::u16string_view text) {
