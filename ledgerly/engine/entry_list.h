@@ -133,7 +133,7 @@ class EntryList {
  private:
   using Offset = std::uint32_t;
 
-  // Memory mapped for text, given back when the chunk goes.
+  // Text memory (text_memory.h), given back when the chunk goes.
   struct ChunkUnmapper {
     std::size_t bytes;
     void operator()(char16_t* units) const;

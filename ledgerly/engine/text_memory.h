@@ -7,8 +7,7 @@
 
 namespace ledgerly {
 
-// `bytes` of zeroed, writable memory, already backed by the system so that filling it costs
-// no page fault per page; throws std::bad_alloc when there is none.
+// `bytes` of zeroed, writable memory; throws std::bad_alloc when there is none.
 char16_t* AllocateTextMemory(std::size_t bytes);
 
 // Gives back memory that AllocateTextMemory returned for the same `bytes`.

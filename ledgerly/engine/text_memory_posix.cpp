@@ -7,10 +7,10 @@
 namespace ledgerly {
 
 char16_t* AllocateTextMemory(std::size_t bytes) {
-  // Populated at once: the text is written right away, and one call that backs the whole
-  // block is much cheaper than a page fault for every 4 KiB of it.
-  void* const mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  // Backed page by page as the text is written. Populating the whole block at once
+  // (MAP_POPULATE) saved no measurable time and kept the unused end of the last block.
+  void* const mapped =
+      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   return static_cast<char16_t*>(mapped);
 }
