@@ -5,37 +5,16 @@
 #include <string>
 
 #include "listing.h"
-#include "listing_window.h"
+#include "silent_listing_window.h"
 #include "synthetic_file_system.h"
 
 namespace ledgerly {
 namespace {
 
-class CountingWindow final : public ListingWindow {
- public:
-  void SetListingText(std::u16string text) override {
-    if (text.empty()) return;  // the clearing at the start of a listing
-    shown_ += text.size();
-    ++batches_;
-  }
-  void SetInfoCaption(const std::u16string&) override {}
-  void RepaintInfo() override {}
-  void SetBusyPointer(bool) override {}
-  bool IsChecked(Option option) const override { return option == Option::kExtension; }
-
-  double CharactersPerBatch() const {
-    return batches_ == 0 ? 0 : static_cast<double>(shown_) / static_cast<double>(batches_);
-  }
-
- private:
-  std::size_t shown_ = 0;
-  std::size_t batches_ = 0;
-};
-
 void BM_ShowNextBatch(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
   SyntheticFileSystem file_system(lines, 55);
-  CountingWindow window;
+  SilentListingWindow window{Option::kExtension};
   Listing listing(file_system, window);
   listing.sLastPath.assign(1, '/');
   listing.RefreshListing();

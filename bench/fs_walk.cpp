@@ -4,43 +4,22 @@
 // shows what the engine adds over the file system.
 //
 //   fs-walk [--sizes] DIR
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "posix_file_system.h"
+#include "stdout_writer.h"
 
 namespace ledgerly {
 namespace {
-
-class Output {
- public:
-  ~Output() { Flush(); }
-  void Append(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= (1 << 20)) Flush();
-  }
-  void Flush() {
-    for (std::size_t done = 0; done < buffer_.size();) {
-      const ssize_t written = write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
-      if (written <= 0) break;
-      done += static_cast<std::size_t>(written);
-    }
-    buffer_.clear();
-  }
-
- private:
-  std::string buffer_;
-};
 
 int Walk(const std::string& root_arg, bool sizes) {
   std::string root = root_arg;
   if (root.empty() || root.back() != '/') root += '/';
   PosixFileSystem file_system;
-  Output output;
+  StdoutWriter output;
   std::vector<std::string> work{std::string()};  // the back is searched next
   std::string dir;
   std::string entry;
@@ -67,6 +46,10 @@ int Walk(const std::string& root_arg, bool sizes) {
       line += '\n';
       output.Append(line);
     }
+  }
+  if (!output.Flush()) {
+    std::fprintf(stderr, "fs-walk: writing failed: %s\n", std::strerror(output.error()));
+    return 1;
   }
   return 0;
 }

@@ -7,114 +7,24 @@
 //   ledgerly-dump --sort-lines FILE
 //
 // Standard error gets how long each stage took and how many lines and batches there were.
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <string>
+#include <new>
+#include <set>
 #include <string_view>
 
-#include "utf8_output.h"
 #include "listing.h"
-#include "listing_window.h"
 #include "posix_file_system.h"
+#include "silent_listing_window.h"
 #include "sort_lines.h"
+#include "stdout_writer.h"
 
 namespace ledgerly {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct DumpOptions {
-  bool extensions = true;
-  bool sizes = false;
-  bool subdirs = false;
-  bool sorted = true;
-};
-
-// A window without a screen: the check marks are the command line's, and the text box
-// keeps the batch it was given last until the dump takes it.
-class DumpWindow final : public ListingWindow {
- public:
-  explicit DumpWindow(const DumpOptions& options) : options_(options) {}
-
-  void SetListingText(std::u16string text) override { text_ = std::move(text); }
-  void SetInfoCaption(const std::u16string&) override {}
-  void RepaintInfo() override {}
-  void SetBusyPointer(bool) override {}
-  bool IsChecked(Option option) const override {
-    switch (option) {
-      case Option::kExtension:
-        return options_.extensions;
-      case Option::kFileSize:
-        return options_.sizes;
-      case Option::kSubDirs:
-        return options_.subdirs;
-      case Option::kSort:
-        return options_.sorted;
-    }
-    return false;
-  }
-
-  std::u16string TakeText() { return std::move(text_); }
-
- private:
-  DumpOptions options_;
-  std::u16string text_;
-};
-
-// Standard output in large writes.
-class Output {
- public:
-  Output() : buffer_(std::make_unique_for_overwrite<char[]>(kCapacity)) {}
-  ~Output() { Flush(); }
-
-  // Appends `text` as UTF-8, in one pass straight into the buffer.
-  void Append(std::u16string_view text) {
-    // Three bytes a unit at most; a text too large for the buffer goes in pieces that do not
-    // split a surrogate pair.
-    while (text.size() > kPiece) {
-      std::size_t cut = kPiece;
-      if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
-      Append(text.substr(0, cut));
-      text.remove_prefix(cut);
-    }
-    if (used_ + 3 * text.size() > kCapacity) Flush();
-    char* out = WriteUtf8(buffer_.get() + used_, text);
-    used_ = static_cast<std::size_t>(out - buffer_.get());
-    if (used_ >= kFlushAt) Flush();
-  }
-
-  bool Flush() {
-    std::string_view rest(buffer_.get(), used_);
-    while (!rest.empty()) {
-      const ssize_t written = write(STDOUT_FILENO, rest.data(), rest.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        error_ = written < 0 ? errno : EIO;
-        break;
-      }
-      rest.remove_prefix(static_cast<std::size_t>(written));
-    }
-    used_ = 0;
-    return error_ == 0;
-  }
-
-  // The errno of the write that failed, 0 while every write succeeded.
-  int error() const { return error_; }
-
- private:
-  static constexpr std::size_t kFlushAt = 1 << 20;
-  static constexpr std::size_t kPiece = 1 << 16;
-  static constexpr std::size_t kCapacity = kFlushAt + 3 * kPiece;
-
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  int error_ = 0;
-};
 
 int Usage() {
   std::fputs(
@@ -124,17 +34,18 @@ int Usage() {
   return 2;
 }
 
-int DumpListing(const DumpOptions& options, const char* dir) {
+// The check marks come from the command line.
+int DumpListing(const std::set<Option>& checked, const char* dir) {
   PosixFileSystem file_system;
-  DumpWindow window(options);
+  SilentListingWindow window(checked);
   Listing listing(file_system, window);
   listing.sLastPath = dir;
 
-  Output output;
+  StdoutWriter output;
   listing.RefreshListing();
   Clock::duration output_time{};
   Clock::time_point started = Clock::now();
-  output.Append(window.TakeText());
+  output.AppendUtf8(window.TakeText());
   output_time += Clock::now() - started;
 
   std::size_t batches = listing.last_timings().lines > 0 ? 1 : 0;
@@ -143,7 +54,7 @@ int DumpListing(const DumpOptions& options, const char* dir) {
     started = Clock::now();
     listing.ShowNextBatch();
     const Clock::time_point shown = Clock::now();
-    output.Append(window.TakeText());
+    output.AppendUtf8(window.TakeText());
     batch_time += shown - started;
     output_time += Clock::now() - shown;
     ++batches;
@@ -172,7 +83,8 @@ int DumpListing(const DumpOptions& options, const char* dir) {
 }  // namespace ledgerly
 
 int main(int argc, char** argv) {
-  ledgerly::DumpOptions options;
+  using ledgerly::Option;
+  std::set<Option> checked{Option::kExtension, Option::kSort};
   const char* dir = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -180,13 +92,13 @@ int main(int argc, char** argv) {
       if (argc != 3 || i != 1) return ledgerly::Usage();
       return ledgerly::SortLinesMain(argv[2]);
     } else if (arg == "--no-extensions") {
-      options.extensions = false;
+      checked.erase(Option::kExtension);
     } else if (arg == "--sizes") {
-      options.sizes = true;
+      checked.insert(Option::kFileSize);
     } else if (arg == "--subdirs") {
-      options.subdirs = true;
+      checked.insert(Option::kSubDirs);
     } else if (arg == "--unsorted") {
-      options.sorted = false;
+      checked.erase(Option::kSort);
     } else if (arg.starts_with("--") || dir != nullptr) {
       return ledgerly::Usage();
     } else {
@@ -194,5 +106,10 @@ int main(int argc, char** argv) {
     }
   }
   if (dir == nullptr) return ledgerly::Usage();
-  return ledgerly::DumpListing(options, dir);
+  try {
+    return ledgerly::DumpListing(checked, dir);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "ledgerly-dump: not enough memory to list %s\n", dir);
+    return 1;
+  }
 }

@@ -7,7 +7,11 @@ The tree depends only on the seed and the counts, so every run makes the same on
 already made with the same parameters is left as it is; one made with others is replaced.
 Files are sparse: they have lengths but no data, so the tree costs little disk.
 
-usage: make_tree.py [ROOT] [--files N] [--dirs N] [--seed N]
+With --levels L --fanout F the tree is regular instead: every folder down to level L holds F
+subfolders and the files are spread evenly over all folders ('Section 3/Part 7/...', paths of
+about 52 characters), a shape that spends more of the walk on opening folders.
+
+usage: make_tree.py [ROOT] [--files N] [--dirs N] [--seed N] [--levels L --fanout F]
 """
 
 import argparse
@@ -128,17 +132,52 @@ def plan(files, dirs, seed):
     return [d[0] for d in directories], entries
 
 
+def plan_regular(files, levels, fanout, seed):
+    """A tree `levels` deep with `fanout` subfolders in each folder above the last level, and
+    the files spread evenly over all folders, the root included."""
+    rng = random.Random(seed)
+    level_names = ["Section {n}", "Part {n}", "Group {n}", "Set {n}", "Lot {n}", "Box {n}"]
+    directories = []
+    parents = [""]
+    for level in range(levels):
+        children = []
+        for parent in parents:
+            for n in range(fanout):
+                name = level_names[level % len(level_names)].format(n=n)
+                children.append(f"{parent}/{name}" if parent else name)
+        directories.extend(children)
+        parents = children
+    folders = [""] + directories
+    file_templates = ["report {n:05} {title}.pdf", "Photo {n:05} {place}.jpg",
+                      "notes-{year}-{m:02}-{d:02}.txt", "track {n:03} {title}.mp3",
+                      "data_{n:06}.{year}.json", "{title} v{n}.docx"]
+    taken = {folder: set() for folder in folders}
+    entries = []
+    for index in range(files):
+        folder = folders[index % len(folders)]
+        name = unique(fill(rng.choice(file_templates), rng), taken[folder])
+        length = int(rng.lognormvariate(10, 2.5)) % (8 << 30)
+        entries.append((f"{folder}/{name}" if folder else name, length))
+    return directories, entries
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("root", nargs="?", default="/tmp/ledgerly-bench")
     parser.add_argument("--files", type=int, default=200_000)
     parser.add_argument("--dirs", type=int, default=2_000)
     parser.add_argument("--seed", type=int, default=42)
+    parser.add_argument("--levels", type=int, default=0)
+    parser.add_argument("--fanout", type=int, default=8)
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
     stamp_path = os.path.join(root, STAMP)
-    wanted = f"version {VERSION} files {args.files} dirs {args.dirs} seed {args.seed}\n"
+    if args.levels > 0:
+        wanted = (f"version {VERSION} files {args.files} levels {args.levels} "
+                  f"fanout {args.fanout} seed {args.seed}\n")
+    else:
+        wanted = f"version {VERSION} files {args.files} dirs {args.dirs} seed {args.seed}\n"
     if os.path.isdir(root):
         try:
             with open(stamp_path, encoding="utf-8") as stamp:
@@ -152,7 +191,10 @@ def main():
                 return 1
         shutil.rmtree(root)
 
-    directories, entries = plan(args.files, args.dirs, args.seed)
+    if args.levels > 0:
+        directories, entries = plan_regular(args.files, args.levels, args.fanout, args.seed)
+    else:
+        directories, entries = plan(args.files, args.dirs, args.seed)
     os.makedirs(root)
     # Marks the tree as this script's, so that a run cut short is replaced the next time.
     with open(stamp_path, "w", encoding="utf-8") as stamp:

@@ -3,9 +3,11 @@
 // would, and prints the memory it holds once the first batch is shown, per line and against
 // the floor of UTF-16 text plus a 4-byte offset per line. The lines' text lies in memory
 // mapped apart from malloc's heap, so the figure that counts is the anonymous resident
-// memory; the heap alone is shown as well.
+// memory; the heap alone is shown as well. With --sorted the listing is sorted too, and the
+// peak of the process during the listing is set against the same floor: the moment when the
+// sort's own memory and the lines exist together.
 //
-//   pending-memory [LINES]        (1,000,000 by default)
+//   pending-memory [LINES] [--sorted]        (1,000,000 lines by default)
 #include <malloc.h>
 
 #include <cstdio>
@@ -14,7 +16,7 @@
 #include <string>
 
 #include "listing.h"
-#include "listing_window.h"
+#include "silent_listing_window.h"
 #include "synthetic_file_system.h"
 
 namespace ledgerly {
@@ -22,18 +24,6 @@ namespace {
 
 constexpr std::size_t kNameLength = 55;
 constexpr std::size_t kLineLength = kNameLength + 2;
-
-class SilentWindow final : public ListingWindow {
- public:
-  void SetListingText(std::u16string text) override { text_ = std::move(text); }
-  void SetInfoCaption(const std::u16string&) override {}
-  void RepaintInfo() override {}
-  void SetBusyPointer(bool) override {}
-  bool IsChecked(Option option) const override { return option == Option::kExtension; }
-
- private:
-  std::u16string text_;
-};
 
 std::size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -54,9 +44,10 @@ std::size_t StatusBytes(const std::string& key) {
   return 0;
 }
 
-int Run(std::size_t lines) {
+int Run(std::size_t lines, bool sorted) {
   SyntheticFileSystem file_system(lines, kNameLength);
-  SilentWindow window;
+  SilentListingWindow window = sorted ? SilentListingWindow{Option::kExtension, Option::kSort}
+                                      : SilentListingWindow{Option::kExtension};
   Listing listing(file_system, window);
   listing.sLastPath.assign(1, '/');
 
@@ -86,6 +77,11 @@ int Run(std::size_t lines) {
   std::printf("resident per line      %.1f bytes (%.2f x the floor)\n", rss_per_line,
               rss_per_line / floor);
   std::printf("peak resident process  %.1f MiB\n", peak / 1048576.0);
+  if (sorted) {
+    const double peak_per_line = static_cast<double>(peak - rss_before) / pending;
+    std::printf("peak while listing and sorting %.1f bytes a line (%.2f x the floor)\n",
+                peak_per_line, peak_per_line / floor);
+  }
   return 0;
 }
 
@@ -93,6 +89,14 @@ int Run(std::size_t lines) {
 }  // namespace ledgerly
 
 int main(int argc, char** argv) {
-  const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;
-  return ledgerly::Run(lines);
+  std::size_t lines = 1'000'000;
+  bool sorted = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--sorted") {
+      sorted = true;
+    } else {
+      lines = std::strtoull(argv[i], nullptr, 10);
+    }
+  }
+  return ledgerly::Run(lines, sorted);
 }

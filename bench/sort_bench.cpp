@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "entry_list.h"
+#include "entry_lists.h"
 #include "listing_sort.h"
 #include "natural_order.h"
 #include "shell_sort.h"
 
 namespace ledgerly {
 namespace {
+
+using testing::ListOf;
 
 std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -80,12 +83,6 @@ std::vector<std::u16string> ListingLines(std::size_t count, bool variants) {
   }
   std::shuffle(lines.begin(), lines.end(), random);
   return lines;
-}
-
-EntryList ListOf(const std::vector<std::u16string>& lines) {
-  EntryList col;
-  for (const std::u16string& line : lines) col.Append(line);
-  return col;
 }
 
 void PlainShellSort(std::vector<std::u16string>& lines) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of the listing sort: `ledgerly-dump --sort-lines FILE` against
-# `sort -V --parallel=1 FILE`, side by side in one hyperfine run per input, warm cache.
+# `sort -V --parallel=1 FILE` (a natural sort) and against `LC_ALL=C sort --parallel=1 FILE`
+# (a plain byte sort, the floor), side by side in one hyperfine run per input, warm cache.
+# Prints the median times and both ratios, of wall time and of user + system time.
 #
 #   bench/sort_bench.sh [LEDGERLY_DUMP [DATA_DIR]]
 #
@@ -70,7 +72,8 @@ inputs=(
   "variants 1048576 variants-1048576.txt"
   "worst 1048576 worst-1048576.txt"
 )
-printf '%-24s %10s %12s %12s %8s\n' input lines "ledgerly s" "sort -V s" ratio
+printf '%-24s %8s %10s %9s %10s %8s %8s %9s\n' input lines "ledgerly s" "sort -V s" "C sort s" \
+  "/ sort-V" "/ C sort" "CPU / C"
 for input in "${inputs[@]}"; do
   read -r kind count name <<<"$input"
   file=$data/$name
@@ -84,13 +87,16 @@ for input in "${inputs[@]}"; do
   json=$data/$name.json
   # hyperfine's notes on outliers go to a log beside the inputs, not between the figures.
   LC_ALL=C hyperfine --style none --warmup 1 --runs "$runs" -N --export-json "$json" \
-    "$dump --sort-lines $file" "sort -V --parallel=1 $file" >/dev/null 2>>"$data/hyperfine.log"
+    "$dump --sort-lines $file" "sort -V --parallel=1 $file" "sort --parallel=1 $file" \
+    >/dev/null 2>>"$data/hyperfine.log"
   python3 - "$json" "$name" "$count" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
-ours, theirs = results[0]["median"], results[1]["median"]
-print(f"{sys.argv[2]:<24} {int(sys.argv[3]):>10} {ours:>12.3f} {theirs:>12.3f} {ours / theirs:>8.2f}")
+ours, natural, byte = (r["median"] for r in results)
+cpu = [r["user"] + r["system"] for r in results]
+print(f"{sys.argv[2]:<24} {int(sys.argv[3]):>8} {ours:>10.3f} {natural:>9.3f} {byte:>10.3f}"
+      f" {ours / natural:>8.2f} {ours / byte:>8.2f} {cpu[0] / cpu[2]:>9.2f}")
 PY
   echo "    ledgerly stages: $(cat "$data/stages.txt")"
 done
-echo "(medians of $runs runs each; ratio = ledgerly / sort -V; target 0.40 or less)"
+echo "(medians of $runs runs each; targets: / sort -V 0.40 or less, / C sort 1.00 or less)"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Whole-process walk timings, side by side in one hyperfine run, warm cache, output to
 # /dev/null: ledgerly-dump against find over the same tree, names alone and with sizes, and
-# fs-walk (the same walk without the engine) as the floor of what the file system costs.
-# The engine holds every line until the end, and most of its system time is first touches
-# of that memory: one more pair runs it with glibc's malloc on transparent huge pages.
-# Prints one line per pair with the ratio of the medians; "ratio" < 1 means faster than find.
+# against fs-walk (the same walk without the engine), the floor of what the file system costs.
+# Prints one line per pair with the ratio of the medians; "ratio" < 1 means faster.
 #
 #   bench/walk_bench.sh [BIN_DIR [TREE]]     (defaults: build-bench/bin, /tmp/ledgerly-bench)
+#
+# A TREE under /tmp/ledgerly-bench* is made by make_tree.py first (a name ending in -4level
+# gives the regular tree, 4 levels of 8 folders); any other folder, such as /usr, is walked
+# as it is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build-bench/bin}
@@ -15,12 +17,16 @@ runs=${WALK_RUNS:-30}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-python3 "$root/bench/make_tree.py" "$tree"
+case $tree in
+  /tmp/ledgerly-bench*-4level) python3 "$root/bench/make_tree.py" "$tree" --levels 4 --fanout 8 ;;
+  /tmp/ledgerly-bench*) python3 "$root/bench/make_tree.py" "$tree" ;;
+esac
 dump="$bin/ledgerly-dump"
 walk="$bin/fs-walk"
 
-# The same listing must come out of both programs before their times mean anything.
-if ! diff <("$dump" --subdirs --unsorted "$tree" 2>/dev/null | tr -d '\r' | sort) \
+# The same listing must come out of both programs before their times mean anything (on a
+# tree of plain names: elsewhere a name with a control character shows as '?' in a listing).
+if [[ $tree == /tmp/ledgerly-bench* ]] && ! diff <("$dump" --subdirs --unsorted "$tree" 2>/dev/null | tr -d '\r' | sort) \
           <(find "$tree" -mindepth 1 \( -type d -printf '%P/\n' \) -o -printf '%P\n' | sort) \
           >/dev/null; then
   echo "walk_bench: ledgerly-dump and find list different entries" >&2
@@ -32,7 +38,6 @@ hyperfine -N --style basic --warmup 3 --runs "$runs" --output=null --export-json
   -n "find names" "find $tree -printf %P\\n" \
   -n "dump sizes" "$dump --subdirs --unsorted --sizes $tree" \
   -n "find sizes" "find $tree -printf %P\\ -\\ %s\\n" \
-  -n "dump names, huge pages" "env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 $dump --subdirs --unsorted $tree" \
   -n "fs-walk names" "$walk $tree" \
   -n "fs-walk sizes" "$walk --sizes $tree" >"$out/hyperfine.txt"
 
@@ -46,16 +51,16 @@ results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 def ms(name): return results[name]["median"] * 1000
 def cpu_ms(name): return (results[name]["user"] + results[name]["system"]) * 1000
 rows = [
-    ("ledgerly-dump --subdirs --unsorted", "dump names", "find names", "<= 0.85"),
-    ("ledgerly-dump --subdirs --unsorted --sizes", "dump sizes", "find sizes", "<= 0.95"),
-    ("the same, malloc on huge pages", "dump names, huge pages", "find names", "-"),
-    ("fs-walk (floor, no engine)", "fs-walk names", "find names", "-"),
-    ("fs-walk --sizes (floor, no engine)", "fs-walk sizes", "find sizes", "-"),
+    ("dump --subdirs --unsorted / find", "dump names", "find names", "<= 0.80"),
+    ("dump --subdirs --unsorted / fs-walk (floor)", "dump names", "fs-walk names", "<= 1.08"),
+    ("dump ... --sizes / find", "dump sizes", "find sizes", "<= 0.95"),
+    ("dump ... --sizes / fs-walk --sizes (floor)", "dump sizes", "fs-walk sizes", "-"),
+    ("fs-walk (floor) / find", "fs-walk names", "find names", "-"),
 ]
 # On a busy machine the wall times wait for the processor too; user + system time does not.
-print(f"{'walk pair (median wall, mean CPU)':44} {'ours ms':>9} {'find ms':>9} {'ratio':>7}"
+print(f"{'walk pair (median wall, mean CPU)':44} {'ours ms':>9} {'other ms':>9} {'ratio':>7}"
       f" {'CPU ratio':>10}  target")
-for label, ours, find, target in rows:
-    print(f"{label:44} {ms(ours):9.1f} {ms(find):9.1f} {ms(ours) / ms(find):7.2f}"
-          f" {cpu_ms(ours) / cpu_ms(find):10.2f}  {target}")
+for label, ours, other, target in rows:
+    print(f"{label:44} {ms(ours):9.1f} {ms(other):9.1f} {ms(ours) / ms(other):7.2f}"
+          f" {cpu_ms(ours) / cpu_ms(other):10.2f}  {target}")
 PY

@@ -3,8 +3,9 @@
 // EntryList holds the lines of a listing, packed: the UTF-16 text of all lines lies in large
 // chunks that never move, and each line costs one 32-bit offset besides its text. Appending
 // copies the text in, reading any position and removing lines at the front take constant
-// time, and the chunks that removal has passed are freed at once. A view given by Item()
-// stays valid while lines are appended, until its line is removed or the list is replaced.
+// time, and a chunk is freed as soon as none of its lines is left. Reorder() puts the lines
+// into another order without moving their text. A view given by Item() stays valid while
+// lines are appended or reordered, until its line is removed or the list is replaced.
 //
 // BasicEntryList is a plain double-ended list of texts, for the walk's work list, which also
 // inserts at the front.
@@ -105,7 +106,7 @@ class EntryList {
 
   void swap(EntryList& other) noexcept;
 
-  std::size_t Count() const { return ends_.size() - head_; }
+  std::size_t Count() const { return (spans_.empty() ? ends_.size() : spans_.size()) - head_; }
   bool Empty() const { return Count() == 0; }
 
   // `position` is 1-based and must lie in 1..Count().
@@ -122,13 +123,17 @@ class EntryList {
   // Removes the first `count` lines (at most Count()); the others move down.
   void RemoveFirst(std::size_t count = 1);
 
+  // Puts the line that stood at position order[k] + 1 at position k + 1, for every k;
+  // `order` holds each of 0..Count() - 1 once. Only the offsets move, never the text.
+  void Reorder(const std::vector<std::uint32_t>& order);
+
   const_iterator begin() const { return {this, 1}; }
   const_iterator end() const { return {this, Count() + 1}; }
 
  private:
   using Offset = std::uint32_t;
 
-  // Memory mapped for text, given back when the chunk goes.
+  // Text memory (text_memory.h), given back when the chunk goes.
   struct ChunkUnmapper {
     std::size_t bytes;
     void operator()(char16_t* units) const;
@@ -138,11 +143,26 @@ class EntryList {
     std::uint64_t end;  // the offset just past the chunk
   };
 
+  struct Span {
+    Offset start, end;
+  };
+
   // Where the line at `index` of ends_ starts, as an offset into the text.
   Offset StartOf(std::size_t index) const;
+  // Where the line at `position` lies in the text.
+  Span SpanAt(std::size_t position) const {
+    const std::size_t at = head_ + position - 1;
+    return spans_.empty() ? Span{StartOf(at), ends_[at]} : spans_[at];
+  }
   const char16_t* At(Offset offset) const {
     return slots_[offset >> kChunkShift] + (offset & (kChunkUnits - 1));
   }
+  // Where a line of `length` units goes: after the last line, or at the next slot when it
+  // does not fit into the rest of the last chunk. Throws std::length_error past the offsets.
+  std::uint64_t PlaceFor(std::size_t length) const;
+  // Copies `text` in at `start`, which PlaceFor gave, taking a new chunk when it needs one.
+  void CopyIn(std::uint64_t start, std::u16string_view text);
+  void AppendSpan(std::u16string_view text);
   char16_t* AllocateFor(std::size_t length);
   void FreePassedChunks();
   void Clear();
@@ -150,8 +170,15 @@ class EntryList {
   // Offsets count units in one address space: chunk slot k covers [k, k + 1) x kChunkUnits,
   // and a chunk of several slots is contiguous. A line starts where the line before ended,
   // unless it did not fit into the rest of that chunk: then it starts at the next slot.
-  std::vector<Offset> ends_;      // the end of every line ever appended
-  std::size_t head_ = 0;          // index in ends_ of the first line still in the list
+  // Until the list is reordered: the end of every line ever appended, in the order of the
+  // lines. From then on empty, and spans_ holds where each line lies, in the new order.
+  std::vector<Offset> ends_;
+  std::vector<Span> spans_;
+  // Once reordered, how many lines still in the list start in each chunk of chunks_, which
+  // then are freed where they stand instead of from the front.
+  std::vector<std::uint32_t> lines_in_chunk_;
+  std::vector<std::uint32_t> chunk_of_slot_;  // the index in chunks_ of each slot
+  std::size_t head_ = 0;          // the first position still in the list, counted from 0
   std::vector<char16_t*> slots_;  // the memory of every slot; passed ones are never read
   std::deque<Chunk> chunks_;      // owners of the memory, oldest first
   Offset cursor_ = 0;             // the end of the last line

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <random>
 #include <string>
@@ -148,6 +150,54 @@ TEST(EntryListTest, MatchesAPlainListUnderRandomUse) {
     if (step % 97 == 0) ExpectSame(col, model);
   }
   ExpectSame(col, model);
+}
+
+// Reordering moves no text: views stay valid, and the reordered list then appends, removes,
+// reorders again and frees its chunks (each when its last line goes) as a plain list would
+// behave; the address sanitizer sees any read of a freed chunk.
+TEST(EntryListTest, ReorderedListsMatchAPlainListUnderRandomUse) {
+  std::mt19937 random(17);
+  const auto random_length = [&random] {
+    return random() % 40 == 0 ? random() % (kChunk + 50) : random() % 90;
+  };
+  for (int round = 0; round < 16; ++round) {
+    EntryList col;
+    std::deque<std::u16string> model;
+    const int lines = 1 + static_cast<int>(random() % 300);
+    for (int k = 0; k < lines; ++k) {
+      const std::size_t length = random_length();
+      model.push_back(LineOf(length, k));
+      col.Append(model.back());
+    }
+    if (round % 2 == 1) {  // a list whose front has gone already
+      const std::size_t gone = random() % model.size();
+      col.RemoveFirst(gone);
+      model.erase(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(gone));
+    }
+    for (int step = 0; step < 60 && !model.empty(); ++step) {
+      const unsigned pick = random() % 10;
+      if (pick < 2) {
+        std::vector<std::uint32_t> order(model.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+        std::shuffle(order.begin(), order.end(), random);
+        const std::u16string_view viewed = col.Item(order.front() + 1);
+        std::deque<std::u16string> reordered;
+        for (const std::uint32_t k : order) reordered.push_back(model[k]);
+        col.Reorder(order);
+        model = std::move(reordered);
+        ASSERT_EQ(col.Item(1).data(), viewed.data());
+      } else if (pick < 5) {
+        model.push_back(LineOf(random_length(), 1000 + step));
+        col.Append(model.back());
+      } else {
+        const std::size_t count = 1 + random() % std::min<std::size_t>(model.size(), 40);
+        col.RemoveFirst(count);
+        model.erase(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(count));
+      }
+      if (step % 4 == 0) ExpectSame(col, model);
+    }
+    ExpectSame(col, model);
+  }
 }
 
 TEST(EntryListTest, CopiesAndMovesHoldTheSameLines) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -21,56 +20,8 @@ namespace {
 
 using LineIndex = std::uint32_t;
 
-// Keys and lines are read in an order unrelated to where they lie: ask for them early.
-constexpr std::ptrdiff_t kFetchAhead = 16;
-
-// The natural keys of all lines in one block, so that sorting reads memory, not strings.
-class KeyBlock {
- public:
-  explicit KeyBlock(const std::vector<std::u16string_view>& lines) : starts_(lines.size() + 1) {
-    std::size_t room = sizeof(std::uint64_t);  // every eight-byte read stays inside
-    for (const std::u16string_view line : lines) room += MaxNaturalKeyLength(line.size());
-    bytes_ = std::make_unique_for_overwrite<char[]>(room);
-    char* end = bytes_.get();
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      starts_[k] = static_cast<std::size_t>(end - bytes_.get());
-      end = WriteNaturalKey(end, lines[k]);
-    }
-    starts_[lines.size()] = static_cast<std::size_t>(end - bytes_.get());
-    std::memset(end, 0, sizeof(std::uint64_t));
-  }
-
-  void Prefetch(std::size_t offset) const { __builtin_prefetch(bytes_.get() + offset); }
-
-  std::size_t Start(LineIndex line) const { return starts_[line]; }
-  std::size_t Length(LineIndex line) const { return starts_[line + 1] - starts_[line]; }
-
-  // Bytes `depth` to `depth` + 7 of the key at `start` of `length` bytes, the first in the
-  // highest byte, zeros past its end. Keys hold no zero byte, so a zero low byte means the
-  // key ended.
-  std::uint64_t Chunk(std::size_t start, std::size_t length, std::size_t depth) const {
-    if (depth >= length) return 0;
-    std::uint64_t chunk;
-    std::memcpy(&chunk, bytes_.get() + start + depth, sizeof chunk);
-    static_assert(std::endian::native == std::endian::little);
-    chunk = __builtin_bswap64(chunk);
-    const std::size_t rest = length - depth;
-    return rest >= 8 ? chunk : chunk & (~std::uint64_t{0} << (64 - 8 * rest));
-  }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-  std::vector<std::size_t> starts_;
-};
-
-// Lines are counted, and key lengths measured, in 32 bits.
-bool FitsIndexes(const std::vector<std::u16string_view>& lines) {
-  constexpr std::size_t kLimit = std::numeric_limits<LineIndex>::max();
-  if (lines.size() >= kLimit) return false;
-  return std::all_of(lines.begin(), lines.end(), [](std::u16string_view line) {
-    return MaxNaturalKeyLength(line.size()) < kLimit;
-  });
-}
+// Lines are read in an order unrelated to where they lie: ask for them early.
+constexpr std::size_t kFetchAhead = 32;
 
 // Sorts a chain of ranked lines stably by rank, eleven bits of the rank at a time, in time
 // linear in its length.
@@ -99,30 +50,54 @@ class RankChainSort {
   std::vector<std::uint64_t> buffer_;
 };
 
+// One line during the sort: the next eight bytes of its natural key, and where its key
+// goes on. Keys are read from the lines themselves, eight bytes at a time as the sort goes
+// deeper, so they are never stored.
 struct SortRecord {
   std::uint64_t chunk;
-  std::size_t key_start;
-  LineIndex key_length;
-  LineIndex line;
+  const char16_t* rest;      // the line from where its key goes on
+  std::uint32_t rest_units : 28;
+  std::uint32_t taken : 4;   // as NextNaturalKeyBytes counts it
+  LineIndex line;            // its position in the list, counted from 0
+
+  std::uint64_t NextChunk() {
+    std::u16string_view text(rest, rest_units);
+    std::uint32_t taken_now = taken;
+    const std::uint64_t next = NextNaturalKeyBytes(text, taken_now);
+    rest = text.data();
+    rest_units = static_cast<std::uint32_t>(text.size());
+    taken = taken_now;
+    return next;
+  }
 };
 
-// The lines in ascending natural order, as indexes, with `equal_to_previous[k]` set when
-// the line at k is equal in natural order to the one before it. Sorts the keys eight bytes
-// at a time, going deeper only into groups whose bytes so far are all the same.
-void NaturalOrder(const std::vector<std::u16string_view>& lines, std::vector<LineIndex>& order,
+// Lines are counted in 32 bits, and their lengths held in 28.
+constexpr std::size_t kLongestSortedLine = (std::size_t{1} << 28) - 1;
+bool FitsRecords(const EntryList& col) {
+  if (col.Count() >= std::numeric_limits<LineIndex>::max()) return false;
+  return std::all_of(col.begin(), col.end(), [](std::u16string_view line) {
+    return line.size() <= kLongestSortedLine;
+  });
+}
+
+// The positions of the lines of `col` in ascending natural order, counted from 0, with
+// `equal_to_previous[k]` set when the line at k is equal in natural order to the one before
+// it. Sorts the keys eight bytes at a time, going deeper only into groups whose bytes so far
+// are all the same.
+void NaturalOrder(const EntryList& col, std::vector<LineIndex>& order,
                   std::vector<bool>& equal_to_previous) {
-  const KeyBlock keys(lines);
-  std::vector<SortRecord> records(lines.size());
+  std::vector<SortRecord> records(col.Count());
   for (std::size_t k = 0; k < records.size(); ++k) {
-    const auto line = static_cast<LineIndex>(k);
-    records[k] = {0, keys.Start(line), static_cast<LineIndex>(keys.Length(line)), line};
+    const std::u16string_view line = col.Item(k + 1);
+    records[k] = {0, line.data(), static_cast<std::uint32_t>(line.size()), 0,
+                  static_cast<LineIndex>(k)};
   }
-  equal_to_previous.assign(lines.size(), false);
+  equal_to_previous.assign(records.size(), false);
 
   struct Group {
-    std::size_t begin, end, depth;
+    std::size_t begin, end;
   };
-  std::vector<Group> pending{{0, records.size(), 0}};
+  std::vector<Group> pending{{0, records.size()}};
   while (!pending.empty()) {
     const Group group = pending.back();
     pending.pop_back();
@@ -130,8 +105,8 @@ void NaturalOrder(const std::vector<std::u16string_view>& lines, std::vector<Lin
     SortRecord* const last = records.data() + group.end;
     bool all_same = true;
     for (SortRecord* r = first; r != last; ++r) {
-      if (last - r > kFetchAhead) keys.Prefetch(r[kFetchAhead].key_start + group.depth);
-      r->chunk = keys.Chunk(r->key_start, r->key_length, group.depth);
+      if (static_cast<std::size_t>(last - r) > kFetchAhead) __builtin_prefetch(r[kFetchAhead].rest);
+      r->chunk = r->NextChunk();
       all_same = all_same && r->chunk == first->chunk;
     }
     // Lines of one directory share their path: no need to sort what is all the same.
@@ -145,10 +120,11 @@ void NaturalOrder(const std::vector<std::u16string_view>& lines, std::vector<Lin
       if (run_end - run > 1) {
         const auto begin = static_cast<std::size_t>(run - records.data());
         const auto end = static_cast<std::size_t>(run_end - records.data());
+        // A zero last byte: the keys ended, and are the same.
         if ((run->chunk & 0xFF) == 0) {
           for (std::size_t k = begin + 1; k < end; ++k) equal_to_previous[k] = true;
         } else {
-          pending.push_back({begin, end, group.depth + sizeof(std::uint64_t)});
+          pending.push_back({begin, end});
         }
       }
       run = run_end;
@@ -169,14 +145,10 @@ void NaturalOrder(const std::vector<std::u16string_view>& lines, std::vector<Lin
 void SortCollection(EntryList& col) {
   const std::size_t count = col.Count();
   if (count < 2) return;
-  // The lines stay where they are while the order is found; then a new list is packed in
-  // that order and takes the old one's place.
-  std::vector<std::u16string_view> lines;
-  lines.reserve(count);
-  for (const std::u16string_view line : col) lines.push_back(line);
 
-  if (!FitsIndexes(lines)) {
-    // Beyond what 32-bit indexes and key lengths can hold: the plain sort gives the same.
+  if (!FitsRecords(col)) {
+    // Beyond what the records can hold: the plain sort gives the same.
+    std::vector<std::u16string_view> lines(col.begin(), col.end());
     ShellSortArray(lines, [](std::u16string_view picked, std::u16string_view other) {
       return IsStringLess(picked, other);
     });
@@ -186,16 +158,17 @@ void SortCollection(EntryList& col) {
     return;
   }
 
+  // The lines stay where they are: only their order is found, and then given to the list.
   std::vector<LineIndex> order;
   std::vector<bool> equal_to_previous;
-  NaturalOrder(lines, order, equal_to_previous);
+  NaturalOrder(col, order, equal_to_previous);
 
   bool mixed_class = false;
   for (std::size_t k = 1; k < count && !mixed_class; ++k) {
-    mixed_class = equal_to_previous[k] && lines[order[k - 1]] != lines[order[k]];
+    mixed_class = equal_to_previous[k] && col.Item(order[k - 1] + 1) != col.Item(order[k] + 1);
   }
   if (mixed_class) {
-    // The rank in the high half, the line's index in the low half.
+    // The rank in the high half, the line's position in the low half.
     std::vector<std::uint64_t> ranked(count);
     std::uint64_t rank = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -210,13 +183,7 @@ void SortCollection(EntryList& col) {
     for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<LineIndex>(ranked[k]);
   }
   std::vector<bool>().swap(equal_to_previous);
-
-  EntryList sorted;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k + kFetchAhead < count) __builtin_prefetch(lines[order[k + kFetchAhead]].data());
-    sorted.Append(lines[order[k]]);
-  }
-  col = std::move(sorted);
+  col.Reorder(order);
 }
 
 }  // namespace ledgerly

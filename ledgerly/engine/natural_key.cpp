@@ -64,6 +64,58 @@ char* WriteNaturalKey(char* out, std::u16string_view text) {
   return out;
 }
 
+std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& taken) {
+  constexpr unsigned kRunMarker = u'0' + 1;
+  const char16_t* c = rest.data();
+  const char16_t* const end = c + rest.size();
+  std::uint64_t bytes = 0;
+  int room = 8;
+  const auto put = [&](unsigned byte) {
+    bytes = (bytes << 8) | byte;
+    --room;
+  };
+  while (room > 0 && c != end) {
+    if (taken == kInDigits) {
+      // The digits of a run go out as they are, one byte each.
+      while (room > 0 && c != end && IsDigit(*c)) put(*c++);
+      if (c != end && IsDigit(*c)) break;
+      taken = 0;
+      continue;
+    }
+    if (!IsDigit(*c)) {
+      if (*c < 0x7F) {
+        put((*c >= u'A' && *c <= u'Z') ? *c + 0x21u : *c + 1u);
+        ++c;
+        continue;
+      }
+      char code[3];
+      const auto length = static_cast<std::uint32_t>(WriteCharacter(code, *c) - code);
+      while (room > 0 && taken < length) put(static_cast<unsigned char>(code[taken++]));
+      if (taken < length) break;
+      ++c;
+      taken = 0;
+      continue;
+    }
+    // A digit run: the marker and the length of the run without its leading zeros, then
+    // its digits.
+    const char16_t* first = c;
+    while (first != end && *first == u'0') ++first;
+    const char16_t* run_end = first;
+    while (run_end != end && IsDigit(*run_end)) ++run_end;
+    char header[7];
+    const char* const header_end =
+        WriteRunLength(Put(header, kRunMarker), static_cast<std::size_t>(run_end - first));
+    const auto header_length = static_cast<std::uint32_t>(header_end - header);
+    while (room > 0 && taken < header_length) put(static_cast<unsigned char>(header[taken++]));
+    if (taken < header_length) break;
+    c = first;
+    taken = kInDigits;
+  }
+  rest = std::u16string_view(c, static_cast<std::size_t>(end - c));
+  // Zeros past the key's end; a shift by all 64 bits would be undefined.
+  return room == 8 ? 0 : bytes << (8 * room);
+}
+
 std::string NaturalKey(std::u16string_view text) {
   std::string key(MaxNaturalKeyLength(text.size()), '\0');
   key.resize(static_cast<std::size_t>(WriteNaturalKey(key.data(), text) - key.data()));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,14 @@ constexpr std::size_t MaxNaturalKeyLength(std::size_t length) { return 3 * lengt
 char* WriteNaturalKey(char* out, std::u16string_view text);
 
 std::string NaturalKey(std::u16string_view text);
+
+// Reads the key of a text eight bytes at a time, so that a sort can take keys straight from
+// the texts without storing them. `rest` is the text from the character or digit run whose
+// code comes next, and `taken` how many bytes of that code were read already, or
+// kInDigits when `rest` starts inside a digit run whose marker and length were read.
+// Returns the next eight bytes of the key, the first in the highest byte and zeros past
+// the key's end, and moves `rest` and `taken` past them. Both start as the whole text and 0.
+inline constexpr std::uint32_t kInDigits = 15;
+std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& taken);
 
 }  // namespace ledgerly

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +77,35 @@ TEST(NaturalKeyTest, AgreesWithTheComparisonOnRandomTexts) {
     const std::string key = NaturalKey(a);
     ASSERT_EQ(key.find('\0'), std::string::npos);
     ASSERT_LE(key.size(), MaxNaturalKeyLength(a.size()));
+  }
+}
+
+// Read eight bytes at a time, the key is exactly NaturalKey's, whatever the boundaries cut:
+// three-byte characters, run lengths of one and of six bytes, digits, zeros at the ends.
+TEST(NaturalKeyTest, ReadEightBytesAtATimeGivesTheWholeKey) {
+  std::mt19937 random(3);
+  const std::u16string pieces[] = {u"a", u"Z", u"/", u" ", u"\u00e9", u"\u0391", u"\uFFFF",
+                                   u"0", u"00", u"7", u"0042", u"999", u"."};
+  std::vector<std::u16string> texts = {u"", u"0", u"000", u"a000", u"x" + std::u16string(300, u'7'),
+                                       std::u16string(254, u'0') + u"1" + std::u16string(600, u'5')};
+  for (int k = 0; k < 3000; ++k) {
+    std::u16string text;
+    const int count = static_cast<int>(random() % 24);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    texts.push_back(text);
+  }
+  for (const std::u16string& text : texts) {
+    std::string read;
+    std::u16string_view rest = text;
+    std::uint32_t taken = 0;
+    for (;;) {
+      const std::uint64_t bytes = NextNaturalKeyBytes(rest, taken);
+      for (int shift = 56; shift >= 0 && ((bytes >> shift) & 0xFF) != 0; shift -= 8) {
+        read.push_back(static_cast<char>((bytes >> shift) & 0xFF));
+      }
+      if ((bytes & 0xFF) == 0) break;
+    }
+    ASSERT_EQ(read, NaturalKey(text)) << std::string(text.begin(), text.end());
   }
 }
 

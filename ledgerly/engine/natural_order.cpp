@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "byte_order.h"
 #include "case_folding.h"
 
 namespace ledgerly {
@@ -20,7 +21,8 @@ int CompareTextMode(char16_t c1, char16_t c2) {
 }
 
 // The length of the longest common prefix, four characters at a time: lines of one
-// directory share their whole path, and sorted neighbours share most of their name.
+// directory share their whole path, and sorted neighbours share most of their name. The
+// lowest differing bits are the first differing unit (byte_order.h).
 std::size_t CommonPrefix(const char16_t* a, const char16_t* b, std::size_t length) {
   std::size_t i = 0;
   for (; i + 4 <= length; i += 4) {
@@ -29,7 +31,6 @@ std::size_t CommonPrefix(const char16_t* a, const char16_t* b, std::size_t lengt
     std::memcpy(&wa, a + i, sizeof wa);
     std::memcpy(&wb, b + i, sizeof wb);
     if (wa != wb) {
-      static_assert(std::endian::native == std::endian::little);
       return i + static_cast<std::size_t>(std::countr_zero(wa ^ wb)) / 16;
     }
   }

@@ -1,0 +1,45 @@
+// The listing window of the benchmark tools: no screen, check marks given once, and the text
+// of txtMain kept until the tool takes it, with a count of the batches shown.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "listing_window.h"
+
+namespace ledgerly {
+
+class SilentListingWindow final : public ListingWindow {
+ public:
+  explicit SilentListingWindow(std::initializer_list<Option> checked) : checked_(checked) {}
+  explicit SilentListingWindow(std::set<Option> checked) : checked_(std::move(checked)) {}
+
+  void SetListingText(std::u16string text) override {
+    if (!text.empty()) {  // not the clearing at the start of a listing
+      shown_ += text.size();
+      ++batches_;
+    }
+    text_ = std::move(text);
+  }
+  void SetInfoCaption(const std::u16string&) override {}
+  void RepaintInfo() override {}
+  void SetBusyPointer(bool) override {}
+  bool IsChecked(Option option) const override { return checked_.count(option) != 0; }
+
+  // The text of txtMain, which is left empty.
+  std::u16string TakeText() { return std::move(text_); }
+  double CharactersPerBatch() const {
+    return batches_ == 0 ? 0 : static_cast<double>(shown_) / static_cast<double>(batches_);
+  }
+
+ private:
+  std::set<Option> checked_;
+  std::u16string text_;
+  std::size_t shown_ = 0;
+  std::size_t batches_ = 0;
+};
+
+}  // namespace ledgerly
