@@ -1,7 +1,7 @@
 // ledgerly-dump: runs the real listing engine over a directory and prints the whole listing,
 // every batch one after the other, as UTF-8 with the lines' CR LF. It exists to measure the
 // engine as a whole process and to check its output from outside; the program itself takes
-// no command line.
+// no command line. Cross-built for Windows it lists through the Windows file system.
 //
 //   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] DIR
 //   ledgerly-dump --sort-lines FILE
@@ -16,12 +16,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "utf8_output.h"
+#include "dump_platform.h"
 #include "listing.h"
 #include "listing_window.h"
-#include "posix_file_system.h"
+#include "native_file_system.h"
 #include "sort_lines.h"
+#include "utf8_output.h"
 
 namespace ledgerly {
 namespace {
@@ -124,11 +126,12 @@ int Usage() {
   return 2;
 }
 
-int DumpListing(const DumpOptions& options, const char* dir) {
-  PosixFileSystem file_system;
+int DumpListing(const DumpOptions& options, const std::string& dir) {
+  const std::unique_ptr<FileSystem> file_system = NewNativeFileSystem();
   DumpWindow window(options);
-  Listing listing(file_system, window);
+  Listing listing(*file_system, window);
   listing.sLastPath = dir;
+  UseBinaryStandardOutput();
 
   Output output;
   listing.RefreshListing();
@@ -173,12 +176,13 @@ int DumpListing(const DumpOptions& options, const char* dir) {
 
 int main(int argc, char** argv) {
   ledgerly::DumpOptions options;
-  const char* dir = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  const std::vector<std::string> args = ledgerly::CommandLineArguments(argc, argv);
+  const std::string* dir = nullptr;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
     if (arg == "--sort-lines") {
-      if (argc != 3 || i != 1) return ledgerly::Usage();
-      return ledgerly::SortLinesMain(argv[2]);
+      if (args.size() != 3 || i != 1) return ledgerly::Usage();
+      return ledgerly::SortLinesMain(args[2].c_str());
     } else if (arg == "--no-extensions") {
       options.extensions = false;
     } else if (arg == "--sizes") {
@@ -190,9 +194,9 @@ int main(int argc, char** argv) {
     } else if (arg.starts_with("--") || dir != nullptr) {
       return ledgerly::Usage();
     } else {
-      dir = argv[i];
+      dir = &args[i];
     }
   }
   if (dir == nullptr) return ledgerly::Usage();
-  return ledgerly::DumpListing(options, dir);
+  return ledgerly::DumpListing(options, *dir);
 }

@@ -1,12 +1,12 @@
 #include "entry_list.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <utility>
+
+#include "chunk_memory.h"
 
 namespace ledgerly {
 namespace {
@@ -17,18 +17,9 @@ std::uint64_t SlotStartAfter(std::uint64_t offset) {
   return (offset + EntryList::kChunkUnits - 1) & ~std::uint64_t{EntryList::kChunkUnits - 1};
 }
 
-// `bytes` of memory for text, mapped on its own so that it goes back to the system as soon
-// as the chunk is freed, whatever malloc would keep.
-char16_t* MapChunk(std::size_t bytes) {
-  void* const mapped =
-      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  return static_cast<char16_t*>(mapped);
-}
-
 }  // namespace
 
-void EntryList::ChunkUnmapper::operator()(char16_t* units) const { munmap(units, bytes); }
+void EntryList::ChunkUnmapper::operator()(char16_t* units) const { UnmapChunk(units, bytes); }
 
 EntryList::EntryList(const EntryList& other) {
   // A copy packs the lines afresh, so it holds no text that the original has passed.
