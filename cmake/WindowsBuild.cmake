@@ -10,6 +10,7 @@ include(cmake/WineTests.cmake)
 
 add_subdirectory(ledgerly/engine)
 add_subdirectory(vesperdial)
+add_subdirectory(ledgerly/window)
 add_subdirectory(bench)  # ledgerly-dump.exe only
 
 # Test programs are linked as statically as the programs themselves.

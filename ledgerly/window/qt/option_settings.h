@@ -5,12 +5,10 @@
 #pragma once
 
 #include <QSettings>
-#include <array>
+
+#include "option_keys.h"
 
 namespace ledgerly {
-
-// One value per entry of kOptionKeys, in its order.
-using OptionValues = std::array<bool, 4>;
 
 // The user's own store of the options.
 QSettings OpenOptionStore();
