@@ -1,7 +1,7 @@
 // ledgerly-dump: runs the real listing engine over a directory and prints the whole listing,
 // every batch one after the other, as UTF-8 with the lines' CR LF. It exists to measure the
 // engine as a whole process and to check its output from outside; the program itself takes
-// no command line.
+// no command line. Cross-built for Windows it lists through the Windows file system.
 //
 //   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] DIR
 //   ledgerly-dump --sort-lines FILE
@@ -10,12 +10,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "dump_platform.h"
 #include "listing.h"
-#include "posix_file_system.h"
+#include "native_file_system.h"
 #include "silent_listing_window.h"
 #include "sort_lines.h"
 #include "stdout_writer.h"
@@ -24,7 +28,6 @@ namespace ledgerly {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
 
 int Usage() {
   std::fputs(
@@ -35,11 +38,12 @@ int Usage() {
 }
 
 // The check marks come from the command line.
-int DumpListing(const std::set<Option>& checked, const char* dir) {
-  PosixFileSystem file_system;
+int DumpListing(const std::set<Option>& checked, const std::string& dir) {
+  const std::unique_ptr<FileSystem> file_system = NewNativeFileSystem();
   SilentListingWindow window(checked);
-  Listing listing(file_system, window);
+  Listing listing(*file_system, window);
   listing.sLastPath = dir;
+  UseBinaryStandardOutput();
 
   StdoutWriter output;
   listing.RefreshListing();
@@ -85,12 +89,13 @@ int DumpListing(const std::set<Option>& checked, const char* dir) {
 int main(int argc, char** argv) {
   using ledgerly::Option;
   std::set<Option> checked{Option::kExtension, Option::kSort};
-  const char* dir = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  const std::vector<std::string> args = ledgerly::CommandLineArguments(argc, argv);
+  const std::string* dir = nullptr;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
     if (arg == "--sort-lines") {
-      if (argc != 3 || i != 1) return ledgerly::Usage();
-      return ledgerly::SortLinesMain(argv[2]);
+      if (args.size() != 3 || i != 1) return ledgerly::Usage();
+      return ledgerly::SortLinesMain(args[2].c_str());
     } else if (arg == "--no-extensions") {
       checked.erase(Option::kExtension);
     } else if (arg == "--sizes") {
@@ -102,14 +107,14 @@ int main(int argc, char** argv) {
     } else if (arg.starts_with("--") || dir != nullptr) {
       return ledgerly::Usage();
     } else {
-      dir = argv[i];
+      dir = &args[i];
     }
   }
   if (dir == nullptr) return ledgerly::Usage();
   try {
-    return ledgerly::DumpListing(checked, dir);
+    return ledgerly::DumpListing(checked, *dir);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "ledgerly-dump: not enough memory to list %s\n", dir);
+    std::fprintf(stderr, "ledgerly-dump: not enough memory to list %s\n", dir->c_str());
     return 1;
   }
 }

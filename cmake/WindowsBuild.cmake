@@ -8,9 +8,14 @@ enable_testing()
 include(cmake/ProjectTests.cmake)
 include(cmake/WineTests.cmake)
 
+add_subdirectory(ledgerly/engine)
 add_subdirectory(vesperdial)
 add_subdirectory(vesperdial/win32)
 add_subdirectory(tools/win32)
+add_subdirectory(ledgerly/window)
+add_subdirectory(bench)  # ledgerly-dump.exe only
 
 # Test programs are linked as statically as the programs themselves.
+imports_system_dlls_test(ledgerly_engine_test)
+imports_system_dlls_test(ledgerly-dump)
 imports_system_dlls_test(vesperdial_face_test)

@@ -19,6 +19,11 @@ void WalkDirectories(FileSystem& file_system, const ListingWindow& window, Entry
   PathList colWork;
   colWork.Append(std::string());
 
+  // The file system says how its paths are written; the walk itself is the same everywhere.
+  const char separator = file_system.Separator();
+  const std::string_view self_name = file_system.SelfName();
+  const std::string_view parent_name = file_system.ParentName();
+
   // Reused for every directory and entry, so an entry costs no path allocation.
   std::string dir_path;
   std::string entry_path;
@@ -36,9 +41,9 @@ void WalkDirectories(FileSystem& file_system, const ListingWindow& window, Entry
       // An empty name would queue the directory itself again and never end.
       if (sName.empty()) continue;
 
-      if (sName == "." || sName == "..") {
+      if (sName == self_name || sName == parent_name) {
         // These always count as directories, so their attributes need no query.
-        if (sName == "." && !sRelDir.empty()) lines.AddEntry(sRoot, sRelDir, colLines);
+        if (sName == self_name && !sRelDir.empty()) lines.AddEntry(sRoot, sRelDir, colLines);
         continue;
       }
 
@@ -50,7 +55,7 @@ void WalkDirectories(FileSystem& file_system, const ListingWindow& window, Entry
         if (window.IsChecked(Option::kSubDirs)) {
           std::string sub_dir;
           sub_dir.reserve(sRelDir.size() + sName.size() + 1);
-          sub_dir.append(sRelDir).append(sName).push_back('/');
+          sub_dir.append(sRelDir).append(sName).push_back(separator);
           if (colWork.Empty()) {
             colWork.Append(std::move(sub_dir));
           } else {

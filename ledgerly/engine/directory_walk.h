@@ -12,7 +12,7 @@
 
 namespace ledgerly {
 
-// Walks `sRoot` (ending in '/') and appends one line per file and per searched directory
+// Walks `sRoot` (ending in the file system's separator) and appends one line per file and per searched directory
 // below it to `colLines`, in the order of the searches, subdirectories depth first and each
 // directory's subdirectories in the reverse of the order in which its search gave them.
 // Subdirectories are searched only while Scan Subdirectories is checked in `window`.

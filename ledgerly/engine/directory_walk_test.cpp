@@ -8,6 +8,7 @@
 #include "fake_file_system.h"
 #include "fake_listing_window.h"
 #include "listing.h"
+#include "wtf8.h"
 
 namespace ledgerly {
 namespace {
@@ -245,6 +246,64 @@ TEST_F(DirectoryWalkTest, RelistingDropsThePendingLinesOfThePreviousListing) {
   ASSERT_EQ(lines.size(), 600u);
   for (const auto& line : lines) EXPECT_FALSE(line.ends_with(u".txt"));
   EXPECT_EQ(std::set<std::u16string>(lines.begin(), lines.end()).size(), 600u);
+}
+
+}  // namespace
+}  // namespace ledgerly
+
+namespace ledgerly {
+namespace {
+
+// The fake seen as a Windows file system: '\' between components, names carried as WTF-8.
+class BackslashFileSystem final : public FileSystem {
+ public:
+  explicit BackslashFileSystem(FakeFileSystem& fake) : fake_(fake) {}
+
+  bool StartSearch(const std::string& dir_path, std::string* name) override {
+    return fake_.StartSearch(Slashed(dir_path), name);
+  }
+  bool NextName(std::string* name) override { return fake_.NextName(name); }
+  std::optional<std::uint32_t> Attributes(const std::string& path) override {
+    return fake_.Attributes(Slashed(path));
+  }
+  std::optional<std::int64_t> FileLength(const std::string& path) override {
+    return fake_.FileLength(Slashed(path));
+  }
+  char Separator() const override { return '\\'; }
+  char16_t* WriteDisplayText(char16_t* out, std::string_view path) const override {
+    return WriteWtf8DisplayText(out, path);
+  }
+
+ private:
+  static std::string Slashed(std::string path) {
+    for (char& c : path) c = c == '\\' ? '/' : c;
+    return path;
+  }
+
+  FakeFileSystem& fake_;
+};
+
+TEST(DirectoryWalkSeparatorTest, PathsAndLinesUseTheFileSystemsOwnSeparatorAndNames) {
+  FakeFileSystem fake;
+  fake.AddDirectory("/A");
+  fake.AddDirectory("/B");
+  fake.AddFile("/x.txt", 1234);
+  fake.AddFile("/A/a1", 11);
+  fake.AddFile("/B/odd\xED\xA0\x80.txt", 12);  // an unpaired surrogate, as WTF-8
+  BackslashFileSystem fs(fake);
+  FakeListingWindow window;
+  window.Check(Option::kSubDirs);
+  window.Check(Option::kFileSize);
+  window.Check(Option::kSort, false);
+  Listing listing(fs, window);
+
+  // An empty path lists the top directory, the separator alone.
+  listing.RefreshListing();
+  EXPECT_EQ(window.text(),
+            u"x - 1,234\r\nB\\\r\nB\\odd\uFFFD - 12\r\nA\\\r\nA\\a1 - 11\r\n");
+  EXPECT_EQ(fake.searches(), (std::vector<std::string>{"/", "/B/", "/A/"}));
+  EXPECT_EQ(fake.length_queries(),
+            (std::vector<std::string>{"/x.txt", "/B/odd\xED\xA0\x80.txt", "/A/a1"}));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "display_text.h"
 #include "grouped_number.h"
 
 namespace ledgerly {
@@ -35,7 +34,8 @@ void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPat
       window_.IsChecked(Option::kExtension) ? sRelPath : StripExtension(sRelPath);
 
   std::optional<std::int64_t> length;
-  const bool is_directory_line = !sRelPath.empty() && sRelPath.back() == '/';
+  const bool is_directory_line =
+      !sRelPath.empty() && sRelPath.back() == file_system_.Separator();
   if (window_.IsChecked(Option::kFileSize) && !is_directory_line) {
     full_path_.assign(sRoot).append(sRelPath);
     length = file_system_.FileLength(full_path_);
@@ -47,7 +47,7 @@ void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPat
       name.size() + kSizeSeparator.size() + kGroupedNumberRoom + kLineEnd.size();
   if (line_.size() < room) line_.resize(room);
   char16_t* const start = line_.data();
-  char16_t* end = WriteDisplayText(start, name);
+  char16_t* end = file_system_.WriteDisplayText(start, name);
   if (length) {
     end = std::copy(kSizeSeparator.begin(), kSizeSeparator.end(), end);
     end = WriteGroupedNumber(end, *length, thousands_separator_);

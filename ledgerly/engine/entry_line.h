@@ -16,7 +16,7 @@ namespace ledgerly {
 // `sPath` without its last '.' and everything after it; unchanged when it holds no '.'.
 // The cut is made anywhere in the path, so 'notes.old/readme' gives 'notes'.
 std::u16string_view StripExtension(std::u16string_view sPath);
-// The same on the system's bytes: '.' never occurs inside a multi-byte UTF-8 character.
+// The same on the file system's path: '.' never occurs inside a multi-byte character.
 std::string_view StripExtension(std::string_view sPath);
 
 // Builds the lines of one listing. It reads the two display options at every line, so a
@@ -26,10 +26,10 @@ class EntryLineBuilder {
   EntryLineBuilder(FileSystem& file_system, const ListingWindow& window,
                    char16_t thousands_separator);
 
-  // Appends exactly one line for the entry `sRelPath` below `sRoot` (which ends in '/').
-  // The length is that of sRoot + sRelPath, extension included; a directory's line (its
-  // relative path ends in '/') never carries one, and a length that cannot be read leaves
-  // the size out.
+  // Appends exactly one line for the entry `sRelPath` below `sRoot` (which ends in the
+  // file system's separator). The length is that of sRoot + sRelPath, extension included;
+  // a directory's line (its relative path ends in the separator) never carries one, and a
+  // length that cannot be read leaves the size out.
   void AddEntry(std::string_view sRoot, std::string_view sRelPath, EntryList& colLines);
 
  private:

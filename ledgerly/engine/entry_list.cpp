@@ -1,13 +1,14 @@
 #include "entry_list.h"
 
-#include "text_memory.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <utility>
+
+#include "chunk_memory.h"
+#include "text_memory.h"
 
 namespace ledgerly {
 namespace {

@@ -33,8 +33,9 @@ void Listing::RefreshListing() {
   window_.RepaintInfo();
   sInfoAction.clear();
 
+  const char separator = file_system_.Separator();
   std::string sRoot = sLastPath;
-  if (sRoot.empty() || sRoot.back() != '/') sRoot.push_back('/');
+  if (sRoot.empty() || sRoot.back() != separator) sRoot.push_back(separator);
 
   // A stage that throws (out of memory, most likely) ends there, but the pointer, the
   // hand-over and the first batch still happen, so the program never stays busy and shows

@@ -37,7 +37,8 @@ class Listing {
   // `thousands_separator` groups the digits of sizes, from the user's locale.
   Listing(FileSystem& file_system, ListingWindow& window, char16_t thousands_separator = u',');
 
-  // Lists sLastPath ("/" when it is empty) under the options as they stand now.
+  // Lists sLastPath under the options as they stand now; an empty sLastPath lists the top
+  // directory (the file system's separator alone: "/", or "\\" on the current drive).
   void RefreshListing();
 
   // Moves the next batch of colPending into txtMain.
@@ -46,7 +47,7 @@ class Listing {
   // The Click event of lblInfo: the next batch while sInfoAction is "NEXT".
   void ClickInfo();
 
-  // The directory to list, as the system's bytes; written by the change watcher.
+  // The directory to list, as the file system's path; written by the change watcher.
   std::string sLastPath;
   // "NEXT" while a click on lblInfo is to show the next batch, else "".
   std::u16string sInfoAction;

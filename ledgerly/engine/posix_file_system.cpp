@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "native_file_system.h"
+
 namespace ledgerly {
 
 namespace {
@@ -287,5 +289,7 @@ std::optional<std::int64_t> PosixFileSystem::FileLength(const std::string& path)
   if (!search_->Stat(path, 0, &status) || S_ISDIR(status.st_mode)) return std::nullopt;
   return static_cast<std::int64_t>(status.st_size);
 }
+
+std::unique_ptr<FileSystem> NewNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 }  // namespace ledgerly

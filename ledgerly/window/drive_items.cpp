@@ -5,9 +5,17 @@
 namespace ledgerly {
 namespace {
 
-bool IsUnder(const std::u16string& path, const std::u16string& mount) {
-  if (path.compare(0, mount.size(), mount) != 0) return false;
-  return path.size() == mount.size() || mount.back() == u'/' || path[mount.size()] == u'/';
+char16_t Folded(char16_t c, bool ignore_case) {
+  return ignore_case && c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool IsUnder(const std::u16string& path, const std::u16string& mount, PathStyle style) {
+  if (path.size() < mount.size()) return false;
+  for (std::size_t i = 0; i < mount.size(); ++i) {
+    if (Folded(path[i], style.ignore_case) != Folded(mount[i], style.ignore_case)) return false;
+  }
+  return path.size() == mount.size() || mount.back() == style.separator ||
+         path[mount.size()] == style.separator;
 }
 
 }  // namespace
@@ -32,8 +40,8 @@ std::optional<int> ItemOfMountPath(const std::vector<std::u16string>& items,
 }
 
 DriveDirectories::DriveDirectories(std::vector<std::u16string> mount_paths,
-                                   const std::u16string& working_dir)
-    : mount_paths_(std::move(mount_paths)) {
+                                   const std::u16string& working_dir, PathStyle style)
+    : mount_paths_(std::move(mount_paths)), style_(style) {
   for (const std::u16string& mount : mount_paths_) current_[mount] = mount;
   Remember(working_dir);
 }
@@ -41,7 +49,7 @@ DriveDirectories::DriveDirectories(std::vector<std::u16string> mount_paths,
 std::optional<std::u16string> DriveDirectories::DriveOf(const std::u16string& path) const {
   std::optional<std::u16string> best;
   for (const std::u16string& mount : mount_paths_) {
-    if (!mount.empty() && IsUnder(path, mount) && (!best || mount.size() > best->size())) {
+    if (!mount.empty() && IsUnder(path, mount, style_) && (!best || mount.size() > best->size())) {
       best = mount;
     }
   }

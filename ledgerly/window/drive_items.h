@@ -21,11 +21,20 @@ std::u16string MountPathOfItem(const std::u16string& item);
 std::optional<int> ItemOfMountPath(const std::vector<std::u16string>& items,
                                    const std::u16string& mount_path);
 
+// How paths are written: the separator, and whether letter case tells drives apart.
+struct PathStyle {
+  char16_t separator = u'/';
+  bool ignore_case = false;
+};
+inline constexpr PathStyle kPosixPaths{u'/', false};
+inline constexpr PathStyle kWindowsPaths{u'\\', true};
+
 // Each drive's "current directory": the last directory the directory list showed on it,
 // at first its mount path, or the process's working directory on the drive that holds it.
 class DriveDirectories {
  public:
-  DriveDirectories(std::vector<std::u16string> mount_paths, const std::u16string& working_dir);
+  DriveDirectories(std::vector<std::u16string> mount_paths, const std::u16string& working_dir,
+                   PathStyle style = kPosixPaths);
 
   // The drive (mount path) that holds `path`: the longest mount path that is a
   // component-wise prefix of it. Empty when none does.
@@ -38,6 +47,7 @@ class DriveDirectories {
 
  private:
   std::vector<std::u16string> mount_paths_;
+  PathStyle style_;
   std::map<std::u16string, std::u16string> current_;
 };
 

@@ -41,5 +41,19 @@ TEST(DriveDirectories, EachDriveKeepsItsLastDirectory) {
   EXPECT_EQ(drives.DriveOf(u"relative"), std::nullopt);
 }
 
+TEST(DriveDirectories, WindowsDrivesIgnoreLetterCase) {
+  // A drive that was never visited stays "d:", which the system resolves to its own
+  // current directory.
+  DriveDirectories drives({u"c:", u"d:"}, u"C:\\Tools", kWindowsPaths);
+  EXPECT_EQ(drives.CurrentDirectory(u"c:"), u"C:\\Tools");
+  EXPECT_EQ(drives.CurrentDirectory(u"d:"), u"d:");
+  drives.Remember(u"D:\\Photos\\2020");
+  drives.Remember(u"c:\\");
+  EXPECT_EQ(drives.CurrentDirectory(u"d:"), u"D:\\Photos\\2020");
+  EXPECT_EQ(drives.CurrentDirectory(u"c:"), u"c:\\");
+  EXPECT_EQ(drives.DriveOf(u"cd:\\x"), std::nullopt);
+  EXPECT_EQ(drives.DriveOf(u"\\\\server\\share"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace ledgerly

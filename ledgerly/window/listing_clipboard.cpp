@@ -1,5 +1,7 @@
 #include "listing_clipboard.h"
 
+#include <algorithm>
+
 namespace ledgerly {
 namespace {
 
@@ -26,6 +28,13 @@ std::u16string ListingSlice(const std::u16string& listing, std::size_t start, st
 std::u16string CopyText(const std::u16string& listing, std::size_t selection_start,
                         std::size_t selection_end) {
   if (selection_end > selection_start) return ListingSlice(listing, selection_start, selection_end);
+  return listing;
+}
+
+std::u16string CopyTextAsHeld(const std::u16string& listing, std::size_t selection_start,
+                              std::size_t selection_end) {
+  const std::size_t end = std::min(selection_end, listing.size());
+  if (end > selection_start) return listing.substr(selection_start, end - selection_start);
   return listing;
 }
 

@@ -16,4 +16,8 @@ std::u16string ListingSlice(const std::u16string& listing, std::size_t start, st
 std::u16string CopyText(const std::u16string& listing, std::size_t selection_start,
                         std::size_t selection_end);
 
+// The same for a box that holds the listing unchanged, each CR LF as two positions.
+std::u16string CopyTextAsHeld(const std::u16string& listing, std::size_t selection_start,
+                              std::size_t selection_end);
+
 }  // namespace ledgerly

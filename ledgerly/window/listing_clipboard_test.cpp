@@ -38,5 +38,22 @@ TEST(ListingClipboard, EmptySelectionCopiesEverything) {
   EXPECT_EQ(CopyText(u"", 0, 0), u"");
 }
 
+TEST(ListingClipboard, BoxThatHoldsCrLfCopiesItsOwnPositions) {
+  const std::u16string listing = u"one\r\ntwo\r\n";
+  struct Case {
+    std::size_t start, end;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {0, 10, listing},   {0, 5, u"one\r\n"}, {3, 4, u"\r"}, {5, 8, u"two"},
+      {0, 99, listing},   {4, 4, listing},      {7, 2, listing},  // empty or reversed: all
+      {12, 20, listing},  // past the end: nothing selected
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CopyTextAsHeld(listing, c.start, c.end), c.expected) << c.start << "-" << c.end;
+  }
+  EXPECT_EQ(CopyTextAsHeld(u"", 0, 0), u"");
+}
+
 }  // namespace
 }  // namespace ledgerly

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "listing_window.h"
@@ -26,6 +29,15 @@ inline constexpr std::array<OptionKey, 4> kOptionKeys = {{
 
 inline constexpr std::u16string_view kSettingsApplication = u"Ledgerly";
 inline constexpr std::u16string_view kSettingsSection = u"Settings";
+
+// One value per entry of kOptionKeys, in its order.
+using OptionValues = std::array<bool, 4>;
+
+// The options as a store holds them: `read` gives the stored text of a key, or nothing when
+// the store has no such entry or cannot be read; every text but "True" and "False" gives
+// the option's default.
+OptionValues ReadOptionValues(
+    const std::function<std::optional<std::u16string>(std::u16string_view key)>& read);
 
 // "True" or "False".
 std::u16string_view OptionText(bool value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace ledgerly {
 namespace {
@@ -31,6 +32,23 @@ TEST(OptionKeys, TextsRoundTrip) {
   }
   EXPECT_EQ(OptionText(true), u"True");
   EXPECT_EQ(OptionText(false), u"False");
+}
+
+TEST(OptionKeys, StoreTextsGiveValuesDefaultsForTheRest) {
+  // Extensions missing, File Size on, Sub Dirs edited by hand, Sorted off.
+  std::vector<std::u16string> asked;
+  const OptionValues values = ReadOptionValues([&](std::u16string_view key) {
+    asked.emplace_back(key);
+    if (key == u"File Size") return std::optional<std::u16string>(u"True");
+    if (key == u"Sub Dirs") return std::optional<std::u16string>(u"maybe");
+    if (key == u"Sorted") return std::optional<std::u16string>(u"False");
+    return std::optional<std::u16string>();
+  });
+  EXPECT_EQ(values, (OptionValues{true, true, false, false}));
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"Extensions", u"File Size", u"Sub Dirs", u"Sorted"}));
+  // A store that gives nothing at all gives every default.
+  EXPECT_EQ(ReadOptionValues([](std::u16string_view) { return std::optional<std::u16string>(); }),
+            (OptionValues{true, false, false, true}));
 }
 
 }  // namespace

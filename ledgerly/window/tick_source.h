@@ -13,7 +13,7 @@ class TickSource {
   virtual std::uint32_t Now() = 0;
 };
 
-// Milliseconds since boot (the system's monotonic clock), modulo 2^32.
+// Milliseconds since boot, modulo 2^32: the monotonic clock on Linux, GetTickCount on Windows.
 class SystemTickSource : public TickSource {
  public:
   std::uint32_t Now() override;

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 
+#include "about_text.h"
 #include "change_watcher.h"
 #include "layout_rule.h"
 #include "listing_clipboard.h"
@@ -224,11 +225,11 @@ void frmMain::Copy() {
 }
 
 QString frmMain::AboutText() {
-  return QStringLiteral("Ledgerly\r\n\r\nby Quarrow\r\n<ledgerly@quarrow.example>");
+  return ToQString(kAboutText);
 }
 
 void frmMain::ShowAbout() {
-  QMessageBox box(QMessageBox::Information, "Ledgerly", AboutText(), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Information, ToQString(kAboutTitle), AboutText(), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);  // the address in angle brackets is no markup
   box.exec();
 }

@@ -48,15 +48,13 @@ OptionValues DefaultOptions() {
 }
 
 OptionValues RestoreOptions(QSettings& store) {
-  OptionValues values{};
   store.beginGroup(ToQString(kSettingsSection));
-  for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
-    const OptionKey& option = kOptionKeys[i];
-    const QVariant stored = store.value(ToQString(option.key));
+  const OptionValues values = ReadOptionValues([&store](std::u16string_view key) {
+    const QVariant stored = store.value(ToQString(key));
     // Only a plain text can be "True" or "False"; a list or a missing entry is neither.
-    const QString text = stored.typeId() == QMetaType::QString ? stored.toString() : QString();
-    values[i] = ParseOptionText(text.toStdU16String(), option.default_value);
-  }
+    if (stored.typeId() != QMetaType::QString) return std::optional<std::u16string>();
+    return std::optional<std::u16string>(stored.toString().toStdU16String());
+  });
   store.endGroup();
   return values;
 }

@@ -11,13 +11,11 @@
 
 #include <QSettings>
 #include <QString>
-#include <array>
 #include <memory>
 
-namespace ledgerly {
+#include "option_keys.h"
 
-// One value per entry of kOptionKeys, in its order.
-using OptionValues = std::array<bool, 4>;
+namespace ledgerly {
 
 // Where the user's store lives. In Qt's test mode for standard paths this is a test
 // location, never the user's own.

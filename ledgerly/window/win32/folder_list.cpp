@@ -1,0 +1,129 @@
+#include "folder_list.h"
+
+#include <algorithm>
+
+#include "wide_text.h"
+
+namespace ledgerly {
+namespace {
+
+// The absolute form of `path`: "d:" becomes that drive's current directory, and a trailing
+// separator goes except at a root.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return {};
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return {};
+  full.resize(length);
+  if (full.size() > 3 && full.back() == L'\\') full.pop_back();
+  return full;
+}
+
+// The names of the subfolders of `folder`, or false when it cannot be read.
+bool ReadSubfolders(const std::wstring& folder, std::vector<std::u16string>* names) {
+  std::wstring pattern = folder;
+  if (pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+                                   FindExSearchLimitToDirectories, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    const std::wstring_view name = data.cFileName;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") {
+      names->push_back(ToU16(name));
+    }
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+  return true;
+}
+
+}  // namespace
+
+HWND FolderList::Create(HWND parent, int id, HINSTANCE instance) {
+  list_ = CreateWindowExW(
+      WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | LBS_NOTIFY |
+          LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+      0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  return list_;
+}
+
+bool FolderList::SetPath(const std::wstring& path) {
+  const std::wstring full = FullPath(path);
+  if (full.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return false;
+  }
+  std::vector<std::u16string> subfolders;
+  if (!ReadSubfolders(full, &subfolders)) return false;
+
+  path_ = full;
+  rows_ = FolderRows(ToU16(full), std::move(subfolders), u'\\');
+  SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list_, LB_RESETCONTENT, 0, 0);
+  for (const FolderRow& row : rows_) {
+    SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(row.name).c_str()));
+  }
+  SendMessageW(list_, LB_SETCURSEL, CurrentRow(rows_), 0);
+  SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_, nullptr, TRUE);
+  return true;
+}
+
+std::wstring FolderList::SelectedRowPath() const {
+  const LRESULT selected = SendMessageW(list_, LB_GETCURSEL, 0, 0);
+  if (selected == LB_ERR) return path_;
+  return ToWide(PathOfRow(ToU16(path_), rows_, static_cast<std::size_t>(selected), u'\\'));
+}
+
+void FolderList::SetItemHeight(int pixels) {
+  item_height_ = pixels;
+  SendMessageW(list_, LB_SETITEMHEIGHT, 0, pixels);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
+void FolderList::MeasureItem(MEASUREITEMSTRUCT& item) const { item.itemHeight = item_height_; }
+
+void FolderList::DrawItem(const DRAWITEMSTRUCT& item) const {
+  if (item.itemID == static_cast<UINT>(-1) || item.itemID >= rows_.size()) return;
+  const FolderRow& row = rows_[item.itemID];
+  HDC dc = item.hDC;
+  const RECT& r = item.rcItem;
+  const int h = r.bottom - r.top;
+  FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+
+  // A small folder: yellow for the folders of the path, paler below; indented by level.
+  const int step = std::max(4, h * 2 / 3);
+  const int x = r.left + 2 + row.level * step;
+  const int unit = std::max(1, h / 8);
+  const RECT body{x, r.top + 2 * unit, x + 6 * unit + 2, r.bottom - unit};
+  const RECT tab{x, r.top + unit, x + 3 * unit, r.top + 2 * unit + 1};
+  HBRUSH fill = CreateSolidBrush(row.open ? RGB(0xFF, 0xD8, 0x40) : RGB(0xFF, 0xF0, 0xA0));
+  HBRUSH edge = CreateSolidBrush(RGB(0x80, 0x80, 0x00));
+  FillRect(dc, &tab, edge);
+  FillRect(dc, &body, edge);
+  const RECT inside{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1};
+  FillRect(dc, &inside, fill);
+  DeleteObject(fill);
+  DeleteObject(edge);
+
+  const std::wstring text = ToWide(row.name);
+  RECT text_rect{body.right + 3, r.top, r.right, r.bottom};
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  RECT mark{text_rect.left - 1, r.top, std::min<LONG>(r.right, text_rect.left + size.cx + 2),
+            r.bottom};
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  if (selected) FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &text_rect,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &mark);
+}
+
+}  // namespace ledgerly

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# End to end under Wine on a private Xvfb, as a person uses ledgerly.exe: started from
+# elsewhere, it lists its own folder; Ctrl+A then Ctrl+C put exactly that listing, CR LF
+# included, on the clipboard wherever the focus is; the option items relist at once and
+# File > Exit leaves their check marks in the registry, which the next start restores; an
+# edited value gives the default; the close box and the end of the session save too; a
+# batch of exactly 41,368 characters shows whole; a click on the label shows the next
+# batch. Screenshots at 96 and 192 DPI.
+# Usage: ledgerly_win32_e2e_test.sh ledgerly.exe ledgerly-probe.exe   (WINEPREFIX, OUT_DIR)
+set -euo pipefail
+exe=$(readlink -f "$1")
+probe_exe=$(readlink -f "$2")
+out_dir=${OUT_DIR:-$PWD/screenshots}
+mkdir -p "$out_dir"
+. "$(dirname "$0")/../../../tools/wine_session.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+probe() { wine "$probe_exe" "$@"; }
+settings='HKCU\Software\Ledgerly\Settings'
+
+# Starts the copy of ledgerly.exe in folder $1 from the working folder $work/elsewhere;
+# sets $app_pid and $window (the X window).
+start_in() {
+  cp "$exe" "$1/ledgerly.exe"
+  (cd "$work/elsewhere" && exec wine "$1/ledgerly.exe") 2>>"$work/app.log" &
+  app_pid=$!
+  probe wait Ledgerly 30 || fail "no window: $(tail -5 "$work/app.log")"
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ledgerly$' | head -n1)
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+}
+
+# Waits until the program has ended (File > Exit, the close box).
+wait_gone() {
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "$1 did not end the program"
+  wait "$app_pid" || true
+  app_pid=""
+}
+
+# Ctrl+A, Ctrl+C in the window; the clipboard's text as Windows programs see it goes to $1.
+copy_listing() {
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.2
+  probe clipboard >"$1" 2>/dev/null || : >"$1"
+}
+
+# Waits until Ctrl+A Ctrl+C give exactly the bytes of file $1.
+wait_for_listing() {
+  for _ in $(seq 40); do
+    copy_listing "$work/clip"
+    cmp -s "$work/clip" "$1" && return 0
+    sleep 0.25
+  done
+  echo "expected:" >&2; od -c "$1" | head -12 >&2
+  echo "clipboard:" >&2; od -c "$work/clip" | head -12 >&2
+  fail "the clipboard does not hold the expected listing ($2)"
+}
+
+# The registry value $1 of the settings key, or "missing".
+setting() {
+  wine reg query "$settings" /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v key="$1" '$0 ~ "REG_SZ" { sub(".*REG_SZ[ \t]+", ""); print; found=1 } END { if (!found) print "missing" }'
+}
+
+expect_settings() {  # "Extensions File-Size Sub-Dirs Sorted" WHEN
+  local got
+  got="$(setting Extensions) $(setting 'File Size') $(setting 'Sub Dirs') $(setting Sorted)"
+  [ "$got" = "$1" ] || fail "$2: the registry holds '$got', expected '$1'"
+}
+
+# A control's line of the dump, by id (201 drive list, 202 directory list, 203 text box,
+# 204 label).
+control() { probe dump Ledgerly | tr -d '\r' | grep "^control id=$1 "; }
+
+mkdir -p "$work/elsewhere"
+wine reg delete 'HKCU\Software\Ledgerly' /f >/dev/null 2>&1 || true
+
+# 1. Its own folder, listed at start, copied byte for byte from each of the three controls.
+app1=$work/app1
+mkdir -p "$app1/sub"
+: >"$app1/alpha.txt"; : >"$app1/Beta 10.log"; : >"$app1/beta 2.log"; printf 'zzz' >"$app1/zed"
+printf 'alpha.txt\r\nbeta 2.log\r\nBeta 10.log\r\nledgerly.exe\r\nzed\r\n' >"$work/expected1"
+start_in "$app1"
+wait_for_listing "$work/expected1" "own folder"
+echo "ok: its own folder listed at start; Ctrl+A Ctrl+C copied it exactly (focus in the drive list)"
+probe dump Ledgerly | tr -d '\r' >"$work/dump1"
+grep -q '^focus id=201$' "$work/dump1" || fail "the focus does not start in the drive list"
+grep -q '^drive-item .*"c:"' "$work/dump1" || fail "no drive item c:: $(grep drive-item "$work/dump1")"
+grep -q 'client=339x220 dpi=96' "$work/dump1" || fail "client area is not 5085 x 3300 twips: $(head -1 "$work/dump1")"
+for id_place in "202 directory list" "203 text box"; do
+  xdotool key --clearmodifiers Tab
+  sleep 0.2
+  probe dump Ledgerly | tr -d '\r' | grep -q "^focus id=${id_place%% *}\$" || fail "Tab did not reach the ${id_place#* }"
+  probe set-clipboard stale
+  copy_listing "$work/clip"
+  cmp -s "$work/clip" "$work/expected1" || fail "Ctrl+A Ctrl+C with the focus in the ${id_place#* }"
+  echo "ok: Tab reached the ${id_place#* }; Ctrl+A Ctrl+C there copied the listing exactly"
+done
+probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-96dpi.png")"
+
+# 2. Each option item relists at once; Exit keeps the check marks in the registry.
+xdotool key --clearmodifiers alt+o s   # Show File Size on
+printf 'alpha.txt - 0\r\nbeta 2.log - 0\r\nBeta 10.log - 0\r\nledgerly.exe - %s\r\nzed - 3\r\n' \
+  "$(stat -c %s "$exe" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')" >"$work/expected_sizes"
+wait_for_listing "$work/expected_sizes" "sizes on"
+xdotool key --clearmodifiers alt+o e   # Show Extensions off
+sed 's/\.[a-z0-9]* - / - /' "$work/expected_sizes" >"$work/expected_bare"
+wait_for_listing "$work/expected_bare" "extensions off"
+xdotool key --clearmodifiers alt+o d   # Scan Subdirectories on: the empty sub\ gets its line
+{ head -n 4 "$work/expected_bare"; printf 'sub\\\r\n'; tail -n 1 "$work/expected_bare"; } >"$work/expected_subdirs"
+wait_for_listing "$work/expected_subdirs" "subdirectories on"
+xdotool key --clearmodifiers alt+o r   # Sort Output off: the order of the file system
+copy_listing "$work/unsorted"
+sort "$work/unsorted" | cmp -s - <(sort "$work/expected_subdirs") || fail "Sort Output off changed the lines"
+xdotool key --clearmodifiers alt+o r   # and on again
+wait_for_listing "$work/expected_subdirs" "sorted again"
+xdotool key --clearmodifiers alt+o
+sleep 0.4
+probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-options-menu.png")" || true
+xdotool key Escape Escape
+echo "ok: every option item relisted at once"
+xdotool key --clearmodifiers alt+f x
+wait_gone "File > Exit"
+expect_settings "False True True True" "after File > Exit"
+echo "ok: File > Exit left the four check marks in the registry"
+
+# 3. A second start restores them; an edited value gives its default; the close box saves.
+start_in "$app1"
+wait_for_listing "$work/expected_subdirs" "options restored"
+echo "ok: a second start restored the options"
+probe close Ledgerly
+wait_gone "the close box"
+expect_settings "False True True True" "after the close box"
+wine reg add "$settings" /v 'File Size' /t REG_SZ /d maybe /f >/dev/null 2>&1
+wine reg add "$settings" /v 'Extensions' /t REG_SZ /d True /f >/dev/null 2>&1
+start_in "$app1"
+printf 'alpha.txt\r\nbeta 2.log\r\nBeta 10.log\r\nledgerly.exe\r\nsub\\\r\nzed\r\n' >"$work/expected_maybe"
+wait_for_listing "$work/expected_maybe" "edited value"
+echo "ok: \"maybe\" under File Size gave the default (off)"
+xdotool key --clearmodifiers alt+o d   # Sub Dirs off, then the session ends
+wait_for_listing "$work/expected1" "subdirectories off"
+probe end-session Ledgerly >/dev/null
+expect_settings "True False False True" "at the end of the session"
+echo "ok: the end of the session saved the options"
+kill "$app_pid" 2>/dev/null || true
+wineserver -k 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# 4. A batch of exactly 41,368 characters shows whole, in one batch.
+app2=$work/app2
+mkdir -p "$app2"
+for i in $(seq -w 100 512); do : >"$app2/$i$(printf 'n%.0s' $(seq 95))"; done  # 413 lines of 100
+: >"$app2/$(printf 'm%.0s' $(seq 52))"                                        # one of 54
+start_in "$app2"
+{ for i in $(seq -w 100 512); do printf '%s\r\n' "$i$(printf 'n%.0s' $(seq 95))"; done
+  printf 'ledgerly.exe\r\n%s\r\n' "$(printf 'm%.0s' $(seq 52))"; } >"$work/expected2"
+[ "$(stat -c %s "$work/expected2")" -eq 41368 ] || fail "fixture is not 41,368 characters"
+wait_for_listing "$work/expected2" "41,368 characters"
+control 203 | grep -q ' length=41368 ' || fail "the text box does not hold 41,368 characters: $(control 203)"
+control 204 | grep -q 'text=""' || fail "the label offers a next batch: $(control 204)"
+echo "ok: 41,368 characters shown whole in one batch"
+
+# 5. One more line makes two batches; a click on the label shows the second.
+: >"$app2/zz-one-more"
+probe close Ledgerly
+wait_gone "the close box"
+start_in "$app2"
+for _ in $(seq 40); do
+  control 204 | grep -q 'More files.  Click here to show next batch.' && break
+  sleep 0.25
+done
+control 204 | grep -q 'More files.  Click here to show next batch.' || fail "no next batch offered: $(control 204)"
+copy_listing "$work/batch1"
+probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-more-files.png")"
+read -r ox oy < <(probe dump Ledgerly | tr -d '\r' | sed -n 's/^client-origin \([0-9-]*\),\([0-9-]*\)$/\1 \2/p')
+read -r lx ly < <(control 204 | sed -n 's/.* rect=\([0-9-]*\),\([0-9-]*\),.*/\1 \2/p')
+xdotool mousemove $((ox + lx + 10)) $((oy + ly + 8)) click 1
+sleep 0.5
+copy_listing "$work/batch2"
+cmp -s "$work/batch1" "$work/batch2" && fail "the click did not change the text"
+cat "$work/batch1" "$work/batch2" | cmp -s - <(cat "$work/expected2"; printf 'zz-one-more\r\n') ||
+  fail "the two batches are not the whole listing in order"
+echo "ok: the label click showed the second batch ($(stat -c %s "$work/batch1") + $(stat -c %s "$work/batch2") characters)"
+probe close Ledgerly
+wait_gone "the close box"
+
+# 6. At 192 DPI the window keeps its size in twips, with crisp text.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+start_in "$app1"
+wait_for_listing "$work/expected1" "at 192 DPI"
+probe dump Ledgerly | tr -d '\r' >"$work/dump192"
+grep -q 'client=678x440 dpi=192' "$work/dump192" || fail "at 192 DPI: $(head -1 "$work/dump192")"
+probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-192dpi.png")"
+echo "ok: at 192 DPI the client area is 678 x 440 pixels (5085 x 3300 twips)"
+probe close Ledgerly
+wait_gone "the close box"
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+wine reg delete 'HKCC\Software\Fonts' /v LogPixels /f >/dev/null 2>&1 || true
+echo "screenshots in $out_dir"
