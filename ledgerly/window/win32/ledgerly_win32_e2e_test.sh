@@ -96,6 +96,17 @@ for id_place in "202 directory list" "203 text box"; do
   cmp -s "$work/clip" "$work/expected1" || fail "Ctrl+A Ctrl+C with the focus in the ${id_place#* }"
   echo "ok: Tab reached the ${id_place#* }; Ctrl+A Ctrl+C there copied the listing exactly"
 done
+# The text box's own context menu: Copy of the whole selection gives the same bytes.
+probe set-clipboard stale
+read -r ox oy < <(probe dump Ledgerly | tr -d '\r' | sed -n 's/^client-origin \([0-9-]*\),\([0-9-]*\)$/\1 \2/p')
+read -r tx ty < <(control 203 | sed -n 's/.* rect=\([0-9-]*\),\([0-9-]*\),.*/\1 \2/p')
+xdotool mousemove $((ox + tx + 60)) $((oy + ty + 100)) click 3
+sleep 0.4
+xdotool key c
+sleep 0.3
+probe clipboard >"$work/clip" 2>/dev/null || : >"$work/clip"
+cmp -s "$work/clip" "$work/expected1" || fail "the text box's context menu Copy gave other bytes: $(od -c "$work/clip" | head -3)"
+echo "ok: the text box's own context menu Copy gave the same bytes"
 probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-96dpi.png")"
 
 # 2. Each option item relists at once; Exit keeps the check marks in the registry.
@@ -185,7 +196,13 @@ echo "ok: the label click showed the second batch ($(stat -c %s "$work/batch1") 
 probe close Ledgerly
 wait_gone "the close box"
 
-# 6. At 192 DPI the window keeps its size in twips, with crisp text.
+# 6. At 192 DPI the window keeps its size in twips, with crisp text. The prefix is shared
+# with the tests after this one: 96 DPI comes back however this ends.
+reset_dpi() {
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCC\Software\Fonts' /v LogPixels /f >/dev/null 2>&1 || true
+}
+trap 'status=$?; reset_dpi; (exit $status); wine_session_cleanup' EXIT
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 wineserver -k 2>/dev/null || true
@@ -198,6 +215,4 @@ probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-192dpi.png")"
 echo "ok: at 192 DPI the client area is 678 x 440 pixels (5085 x 3300 twips)"
 probe close Ledgerly
 wait_gone "the close box"
-wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
-wine reg delete 'HKCC\Software\Fonts' /v LogPixels /f >/dev/null 2>&1 || true
 echo "screenshots in $out_dir"
