@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "chunk_memory.h"
 #include "text_memory.h"
 
 namespace ledgerly {
