@@ -6,7 +6,7 @@
 # edited value gives the default; the close box and the end of the session save too; a
 # batch of exactly 41,368 characters shows whole; a click on the label shows the next
 # batch. Screenshots at 96 and 192 DPI.
-# Usage: ledgerly_win32_e2e_test.sh ledgerly.exe ledgerly-probe.exe   (WINEPREFIX, OUT_DIR)
+# Usage: ledgerly_win32_e2e_test.sh ledgerly.exe win32-probe.exe   (WINEPREFIX, OUT_DIR)
 set -euo pipefail
 exe=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
