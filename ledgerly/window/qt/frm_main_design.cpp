@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "form_design.h"
 #include "frm_main.h"
 #include "path_units.h"
 #include "posix_subdirectories.h"
@@ -16,20 +17,6 @@
 static void InitLedgerlyResources() { Q_INIT_RESOURCE(ledgerly); }
 
 namespace ledgerly {
-namespace {
-
-// The design rectangles, in twips: left, top, width, height.
-struct DesignRect {
-  float left, top, width, height;
-};
-constexpr DesignRect kTextDesign{2430, 90, 2685, 3045};
-constexpr DesignRect kDirDesign{90, 540, 2265, 2115};
-constexpr DesignRect kDriveDesign{60, 30, 2235, 315};
-constexpr DesignRect kInfoDesign{90, 2730, 795, 255};
-constexpr float kClientWidth = 5085;
-constexpr float kClientHeight = 3300;
-
-}  // namespace
 
 void frmMain::ApplyDesign() {
   setObjectName("frmMain");

@@ -2,23 +2,13 @@
 // window's DPI, and the design size of the client area. The first layout moves the controls.
 #include <cmath>
 
+#include "form_design.h"
 #include "frm_main.h"
 #include "resource_ids.h"
 #include "window_geometry.h"
 
 namespace ledgerly {
 namespace {
-
-// The design rectangles, in twips: left, top, width, height.
-struct DesignRect {
-  float left, top, width, height;
-};
-constexpr DesignRect kTextDesign{2430, 90, 2685, 3045};
-constexpr DesignRect kDirDesign{90, 540, 2265, 2115};
-constexpr DesignRect kDriveDesign{60, 30, 2235, 315};
-constexpr DesignRect kInfoDesign{90, 2730, 795, 255};
-constexpr float kClientWidth = 5085;
-constexpr float kClientHeight = 3300;
 
 // The whole text of a listing batch (41,368 characters) and more; the default is 30,000.
 constexpr WPARAM kTextLimit = 0x7FFFFFFE;
