@@ -8,6 +8,7 @@
 
 #include "form_design.h"
 #include "frm_main.h"
+#include "layout_rule.h"
 #include "path_units.h"
 #include "posix_subdirectories.h"
 #include "widget_geometry.h"
@@ -100,10 +101,10 @@ void frmMain::CreateControls() {
   lblInfo->setFocusPolicy(Qt::NoFocus);
   lblInfo->setCursor(Qt::PointingHandCursor);
   place(lblInfo, kInfoDesign);
-  // The layout leaves the label as high as the drive list plus a pixel or two: a font
-  // small enough for two lines lets "More files.  Click here to show next batch." be
-  // read in the narrow left column.
-  const int label_inside = driveMain->height() + qRound(255 / pixel_factor_) - 15 - 2;
+  // A font small enough for two lines inside the label's frame (2 pixels) at the height the
+  // layout gives it lets "More files.  Click here to show next batch." be read in the narrow
+  // left column.
+  const int label_inside = InfoLabelPixels(driveMain->height(), pixel_factor_) - 2;
   QFont small = lblInfo->font();
   for (int pixels = 12; pixels > 7; --pixels) {
     small.setPixelSize(pixels);
