@@ -11,6 +11,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# wait_for_app_end MESSAGE: waits up to 10 s for the program ($app_pid) to end, and fails with
+# MESSAGE when it does not; then its exit code is in $app_status and $app_pid is empty.
+wait_for_app_end() {
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    echo "FAIL: $1" >&2
+    exit 1
+  fi
+  app_status=0
+  wait "$app_pid" || app_status=$?
+  app_pid=""
+}
+
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"

@@ -1,5 +1,7 @@
 #include "layout_rule.h"
 
+#include <cmath>
+
 namespace ledgerly {
 
 void LayOutControls(const ClientArea& client, const MainControls& c) {
@@ -29,6 +31,10 @@ void LayOutControls(const ClientArea& client, const MainControls& c) {
   c.text.SetLeft(c.drive.Width());
   c.text.SetHeight(static_cast<float>(h));
   c.text.SetWidth(static_cast<float>(w - c.dir.Width()));
+}
+
+int InfoLabelPixels(int drive_pixels, float pixel_factor) {
+  return drive_pixels + static_cast<int>(std::lround(255 / pixel_factor)) - 15;
 }
 
 }  // namespace ledgerly

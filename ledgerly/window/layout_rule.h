@@ -43,4 +43,8 @@ struct MainControls {
 // The width of the directory list and the height of the drive list are never set.
 void LayOutControls(const ClientArea& client, const MainControls& controls);
 
+// The label's height in pixels that LayOutControls gives it below a drive list `drive_pixels`
+// high: 255 twips more, less 15 pixels. The front ends fit the label's font to it.
+int InfoLabelPixels(int drive_pixels, float pixel_factor);
+
 }  // namespace ledgerly

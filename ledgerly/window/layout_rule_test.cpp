@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "form_design.h"
+
 namespace ledgerly {
 namespace {
 
@@ -28,11 +32,7 @@ class FakeControl : public ControlGeometry {
   float left_, top_, width_, height_;
 };
 
-struct Rect {
-  float left, top, width, height;
-};
-
-void ExpectRect(const FakeControl& c, Rect r, const char* name) {
+void ExpectRect(const FakeControl& c, DesignRect r, const char* name) {
   SCOPED_TRACE(name);
   EXPECT_FLOAT_EQ(c.Left(), r.left);
   EXPECT_FLOAT_EQ(c.Top(), r.top);
@@ -40,18 +40,20 @@ void ExpectRect(const FakeControl& c, Rect r, const char* name) {
   EXPECT_FLOAT_EQ(c.Height(), r.height);
 }
 
+FakeControl AtDesign(DesignRect r) { return FakeControl(r.left, r.top, r.width, r.height); }
+
 // The controls at their design positions, the drive list 315 high.
 struct DesignForm {
-  FakeControl text{2430, 90, 2685, 3045};
-  FakeControl dir{90, 540, 2265, 2115};
-  FakeControl drive{60, 30, 2235, 315};
-  FakeControl info{90, 2730, 795, 255};
+  FakeControl text = AtDesign(kTextDesign);
+  FakeControl dir = AtDesign(kDirDesign);
+  FakeControl drive = AtDesign(kDriveDesign);
+  FakeControl info = AtDesign(kInfoDesign);
   MainControls controls() { return {drive, dir, info, text}; }
 };
 
 TEST(LayoutRule, DesignClientAreaGivesTheWorkedExample) {
   DesignForm form;
-  LayOutControls({5085, 3300, 15, false}, form.controls());
+  LayOutControls({kClientWidth, kClientHeight, 15, false}, form.controls());
   ExpectRect(form.drive, {0, 0, 2265, 315}, "drive");
   ExpectRect(form.dir, {0, 315, 2265, 2655}, "dir");
   ExpectRect(form.info, {0, 2955, 2265, 345}, "info");
@@ -93,6 +95,22 @@ TEST(LayoutRule, PixelFactorScalesTheGaps) {
   LayOutControls({5085, 3300, 7.5f, false}, form.controls());
   EXPECT_FLOAT_EQ(form.dir.Height(), 3300 - 315 - 37.5f - 255);
   EXPECT_FLOAT_EQ(form.info.Top(), 150 + form.dir.Height());
+}
+
+// The front ends size the label's font from InfoLabelPixels: it has to be the height the
+// layout gives the label, at each screen scale and drive list height (whole pixels each).
+TEST(LayoutRule, InfoLabelPixelsIsTheLabelHeightTheLayoutGives) {
+  for (float pixel_factor : {15.0f, 12.0f, 10.0f, 7.5f}) {
+    for (int drive_pixels : {21, 22, 30, 42, 45}) {
+      SCOPED_TRACE(testing::Message()
+                   << pixel_factor << " twips a pixel, drive list " << drive_pixels << " pixels");
+      DesignForm form;
+      form.drive.SetHeight(static_cast<float>(drive_pixels) * pixel_factor);
+      LayOutControls({kClientWidth, kClientHeight, pixel_factor, false}, form.controls());
+      EXPECT_EQ(InfoLabelPixels(drive_pixels, pixel_factor),
+                std::lround(form.info.Height() / pixel_factor));
+    }
+  }
 }
 
 }  // namespace

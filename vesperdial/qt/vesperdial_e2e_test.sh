@@ -76,12 +76,8 @@ echo "dragged to $x,$y"
 
 # The close box: face pixel (170, 52) is screen point (x + 2 + 170, y + 2 + 52).
 xdotool mousemove $((x + 172)) $((y + 54)) click 1
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the clock did not end after a press on its close box"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "exit code $status after closing, expected 0"
+wait_for_app_end "the clock did not end after a press on its close box"
+[ "$app_status" -eq 0 ] || fail "exit code $app_status after closing, expected 0"
 echo "closed through the close box, exit code 0"
 
 # --- At QT_SCALE_FACTOR 2 and 1.5: the face at twice the size, every dot a sharp 2 x 2 square;

@@ -113,11 +113,7 @@ echo "dragged to $x,$y"
 
 # The close box ends the process with exit code 0.
 press_face 170 52
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the clock did not end after a press on its close box"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "exit code $status after closing, expected 0"
+wait_for_app_end "the clock did not end after a press on its close box"
+[ "$app_status" -eq 0 ] || fail "exit code $app_status after closing, expected 0"
 echo "closed through the close box, exit code 0"
 echo PASS

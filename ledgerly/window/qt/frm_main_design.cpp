@@ -6,7 +6,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "form_design.h"
 #include "frm_main.h"
+#include "layout_rule.h"
 #include "path_units.h"
 #include "posix_subdirectories.h"
 #include "widget_geometry.h"
@@ -16,20 +18,6 @@
 static void InitLedgerlyResources() { Q_INIT_RESOURCE(ledgerly); }
 
 namespace ledgerly {
-namespace {
-
-// The design rectangles, in twips: left, top, width, height.
-struct DesignRect {
-  float left, top, width, height;
-};
-constexpr DesignRect kTextDesign{2430, 90, 2685, 3045};
-constexpr DesignRect kDirDesign{90, 540, 2265, 2115};
-constexpr DesignRect kDriveDesign{60, 30, 2235, 315};
-constexpr DesignRect kInfoDesign{90, 2730, 795, 255};
-constexpr float kClientWidth = 5085;
-constexpr float kClientHeight = 3300;
-
-}  // namespace
 
 void frmMain::ApplyDesign() {
   setObjectName("frmMain");
@@ -113,10 +101,10 @@ void frmMain::CreateControls() {
   lblInfo->setFocusPolicy(Qt::NoFocus);
   lblInfo->setCursor(Qt::PointingHandCursor);
   place(lblInfo, kInfoDesign);
-  // The layout leaves the label as high as the drive list plus a pixel or two: a font
-  // small enough for two lines lets "More files.  Click here to show next batch." be
-  // read in the narrow left column.
-  const int label_inside = driveMain->height() + qRound(255 / pixel_factor_) - 15 - 2;
+  // A font small enough for two lines inside the label's frame (2 pixels) at the height the
+  // layout gives it lets "More files.  Click here to show next batch." be read in the narrow
+  // left column.
+  const int label_inside = InfoLabelPixels(driveMain->height(), pixel_factor_) - 2;
   QFont small = lblInfo->font();
   for (int pixels = 12; pixels > 7; --pixels) {
     small.setPixelSize(pixels);

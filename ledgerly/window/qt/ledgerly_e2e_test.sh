@@ -34,17 +34,7 @@ copy_listing() {
   xclip -o -selection clipboard >"$1" 2>/dev/null || : >"$1"
 }
 
-# Waits until the listing on the clipboard equals file $1.
-wait_for_listing() {
-  for _ in $(seq 40); do
-    copy_listing "$work/clip"
-    cmp -s "$work/clip" "$1" && return 0
-    sleep 0.2
-  done
-  echo "expected:" >&2; od -c "$1" | head -20 >&2
-  echo "clipboard:" >&2; od -c "$work/clip" | head -20 >&2
-  fail "clipboard does not hold the expected listing"
-}
+source "$(dirname "$0")/../wait_for_listing.sh"
 
 # 1. Its own folder, listed at start, copied byte for byte.
 app1=$work/app1
@@ -79,10 +69,7 @@ fi
 xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key x
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
-wait "$app_pid" || true
-app_pid=""
+wait_for_app_end "File > Exit did not end the program"
 conf=$XDG_CONFIG_HOME/Ledgerly/Ledgerly.conf
 [ -f "$conf" ] || fail "no settings file at $conf"
 for key in 'Extensions=True' 'File%20Size=False' 'Sub%20Dirs=False' 'Sorted=True'; do

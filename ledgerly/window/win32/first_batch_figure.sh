@@ -21,7 +21,7 @@ folder=$work/files-$n
 mkdir -p "$folder"
 (cd "$folder" && seq -f 'report %06g of the quarterly ledger.txt' 1 "$n" | xargs -r -d '\n' touch)
 cp "$win_build/bin/ledgerly.exe" "$folder/"
-probe_exe=$win_build/bin/ledgerly-probe.exe
+probe_exe=$win_build/bin/win32-probe.exe
 wine "$probe_exe" wait nothing-at-all 0 || true  # the probe's own first start is not measured
 
 # The Unix process that runs ledgerly.exe in this prefix.

@@ -2,23 +2,14 @@
 // window's DPI, and the design size of the client area. The first layout moves the controls.
 #include <cmath>
 
+#include "form_design.h"
 #include "frm_main.h"
+#include "layout_rule.h"
 #include "resource_ids.h"
 #include "window_geometry.h"
 
 namespace ledgerly {
 namespace {
-
-// The design rectangles, in twips: left, top, width, height.
-struct DesignRect {
-  float left, top, width, height;
-};
-constexpr DesignRect kTextDesign{2430, 90, 2685, 3045};
-constexpr DesignRect kDirDesign{90, 540, 2265, 2115};
-constexpr DesignRect kDriveDesign{60, 30, 2235, 315};
-constexpr DesignRect kInfoDesign{90, 2730, 795, 255};
-constexpr float kClientWidth = 5085;
-constexpr float kClientHeight = 3300;
 
 // The whole text of a listing batch (41,368 characters) and more; the default is 30,000.
 constexpr WPARAM kTextLimit = 0x7FFFFFFE;
@@ -86,12 +77,12 @@ void frmMain::ApplyDpi(UINT dpi) {
   }
   dirMain.SetItemHeight(LineSpacing(dirMain.hwnd(), control_font_) + MulDiv(2, dpi, 96));
 
-  // The layout leaves the label as high as the drive list plus 255 twips less 15 pixels: a
-  // font small enough for two lines lets "More files.  Click here to show next batch." be
-  // read in the narrow left column.
+  // A font small enough for two lines inside the label's border (2 pixels) at the height the
+  // layout gives it lets "More files.  Click here to show next batch." be read in the narrow
+  // left column.
   RECT drive{};
   GetWindowRect(driveMain, &drive);
-  const int inside = (drive.bottom - drive.top) + Pixels(255, pixel_factor_) - 15 - 2;
+  const int inside = InfoLabelPixels(drive.bottom - drive.top, pixel_factor_) - 2;
   LOGFONTW small = metrics.lfMessageFont;
   for (int size = MulDiv(12, dpi, 96); size > MulDiv(7, dpi, 96); --size) {
     small.lfHeight = -size;

@@ -6,7 +6,7 @@
 # edited value gives the default; the close box and the end of the session save too; a
 # batch of exactly 41,368 characters shows whole; a click on the label shows the next
 # batch. Screenshots at 96 and 192 DPI.
-# Usage: ledgerly_win32_e2e_test.sh ledgerly.exe ledgerly-probe.exe   (WINEPREFIX, OUT_DIR)
+# Usage: ledgerly_win32_e2e_test.sh ledgerly.exe win32-probe.exe   (WINEPREFIX, OUT_DIR)
 set -euo pipefail
 exe=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
@@ -29,14 +29,6 @@ start_in() {
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 }
 
-# Waits until the program has ended (File > Exit, the close box).
-wait_gone() {
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app_pid" 2>/dev/null && fail "$1 did not end the program"
-  wait "$app_pid" || true
-  app_pid=""
-}
-
 # Ctrl+A, Ctrl+C in the window; the clipboard's text as Windows programs see it goes to $1.
 copy_listing() {
   xdotool key --clearmodifiers ctrl+a ctrl+c
@@ -44,17 +36,7 @@ copy_listing() {
   probe clipboard >"$1" 2>/dev/null || : >"$1"
 }
 
-# Waits until Ctrl+A Ctrl+C give exactly the bytes of file $1.
-wait_for_listing() {
-  for _ in $(seq 40); do
-    copy_listing "$work/clip"
-    cmp -s "$work/clip" "$1" && return 0
-    sleep 0.25
-  done
-  echo "expected:" >&2; od -c "$1" | head -12 >&2
-  echo "clipboard:" >&2; od -c "$work/clip" | head -12 >&2
-  fail "the clipboard does not hold the expected listing ($2)"
-}
+. "$(dirname "$0")/../wait_for_listing.sh"
 
 # The registry value $1 of the settings key, or "missing".
 setting() {
@@ -131,7 +113,7 @@ probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-options-menu.png")" 
 xdotool key Escape Escape
 echo "ok: every option item relisted at once"
 xdotool key --clearmodifiers alt+f x
-wait_gone "File > Exit"
+wait_for_app_end "File > Exit did not end the program"
 expect_settings "False True True True" "after File > Exit"
 echo "ok: File > Exit left the four check marks in the registry"
 
@@ -140,7 +122,7 @@ start_in "$app1"
 wait_for_listing "$work/expected_subdirs" "options restored"
 echo "ok: a second start restored the options"
 probe close Ledgerly
-wait_gone "the close box"
+wait_for_app_end "the close box did not end the program"
 expect_settings "False True True True" "after the close box"
 wine reg add "$settings" /v 'File Size' /t REG_SZ /d maybe /f >/dev/null 2>&1
 wine reg add "$settings" /v 'Extensions' /t REG_SZ /d True /f >/dev/null 2>&1
@@ -175,7 +157,7 @@ echo "ok: 41,368 characters shown whole in one batch"
 # 5. One more line makes two batches; a click on the label shows the second.
 : >"$app2/zz-one-more"
 probe close Ledgerly
-wait_gone "the close box"
+wait_for_app_end "the close box did not end the program"
 start_in "$app2"
 for _ in $(seq 40); do
   control 204 | grep -q 'More files.  Click here to show next batch.' && break
@@ -194,7 +176,7 @@ cat "$work/batch1" "$work/batch2" | cmp -s - <(cat "$work/expected2"; printf 'zz
   fail "the two batches are not the whole listing in order"
 echo "ok: the label click showed the second batch ($(stat -c %s "$work/batch1") + $(stat -c %s "$work/batch2") characters)"
 probe close Ledgerly
-wait_gone "the close box"
+wait_for_app_end "the close box did not end the program"
 
 # 6. At 192 DPI the window keeps its size in twips, with crisp text. The prefix is shared
 # with the tests after this one: 96 DPI comes back however this ends.
@@ -214,5 +196,5 @@ grep -q 'client=678x440 dpi=192' "$work/dump192" || fail "at 192 DPI: $(head -1 
 probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-192dpi.png")"
 echo "ok: at 192 DPI the client area is 678 x 440 pixels (5085 x 3300 twips)"
 probe close Ledgerly
-wait_gone "the close box"
+wait_for_app_end "the close box did not end the program"
 echo "screenshots in $out_dir"

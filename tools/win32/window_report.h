@@ -1,0 +1,10 @@
+// What the probe prints about a window, for the scripts to read.
+#pragma once
+
+#include <windows.h>
+
+// "key=value" lines: styles, rectangle, client area and its origin, visibility, DPI, process.
+void PrintWindowFacts(HWND window);
+// One line for the window, one for each control in z-order (with the items of ledgerly's drive
+// and directory lists and the figures of its text box), then the menus, depth first.
+void PrintWindowDump(HWND window);
