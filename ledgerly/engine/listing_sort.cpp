@@ -20,8 +20,10 @@ namespace {
 
 using LineIndex = std::uint32_t;
 
-// Lines are read in an order unrelated to where they lie: ask for them early.
-constexpr std::size_t kFetchAhead = 32;
+// Lines are read in an order unrelated to where they lie: ask for them early. Not far ahead:
+// once the first bytes are sorted most groups hold only a dozen or two lines, and each
+// group's lines are asked for from its start, so that small groups are fetched as well.
+constexpr std::size_t kFetchAhead = 8;
 
 // Sorts a chain of ranked lines stably by rank, eleven bits of the rank at a time, in time
 // linear in its length.
@@ -104,6 +106,9 @@ void NaturalOrder(const EntryList& col, std::vector<LineIndex>& order,
     SortRecord* const first = records.data() + group.begin;
     SortRecord* const last = records.data() + group.end;
     bool all_same = true;
+    for (SortRecord* r = first; r != last && r != first + kFetchAhead; ++r) {
+      __builtin_prefetch(r->rest);
+    }
     for (SortRecord* r = first; r != last; ++r) {
       if (static_cast<std::size_t>(last - r) > kFetchAhead) __builtin_prefetch(r[kFetchAhead].rest);
       r->chunk = r->NextChunk();
