@@ -56,13 +56,13 @@ class RankChainSort {
 // goes on. Keys are read from the lines themselves, eight bytes at a time as the sort goes
 // deeper, so they are never stored.
 struct SortRecord {
-  std::uint64_t chunk;
-  const char16_t* rest;      // the line from where its key goes on
+  std::uint64_t key_bytes;
+  const char16_t* rest;  // the line from where its key goes on
   std::uint32_t rest_units : 28;
-  std::uint32_t taken : 4;   // as NextNaturalKeyBytes counts it
-  LineIndex line;            // its position in the list, counted from 0
+  std::uint32_t taken : 4;  // as NextNaturalKeyBytes counts it
+  LineIndex line;           // its position in the list, counted from 0
 
-  std::uint64_t NextChunk() {
+  std::uint64_t NextKeyBytes() {
     std::u16string_view text(rest, rest_units);
     std::uint32_t taken_now = taken;
     const std::uint64_t next = NextNaturalKeyBytes(text, taken_now);
@@ -77,9 +77,8 @@ struct SortRecord {
 constexpr std::size_t kLongestSortedLine = (std::size_t{1} << 28) - 1;
 bool FitsRecords(const EntryList& col) {
   if (col.Count() >= std::numeric_limits<LineIndex>::max()) return false;
-  return std::all_of(col.begin(), col.end(), [](std::u16string_view line) {
-    return line.size() <= kLongestSortedLine;
-  });
+  return std::all_of(col.begin(), col.end(),
+                     [](std::u16string_view line) { return line.size() <= kLongestSortedLine; });
 }
 
 // The positions of the lines of `col` in ascending natural order, counted from 0, with
@@ -111,22 +110,22 @@ void NaturalOrder(const EntryList& col, std::vector<LineIndex>& order,
     }
     for (SortRecord* r = first; r != last; ++r) {
       if (static_cast<std::size_t>(last - r) > kFetchAhead) __builtin_prefetch(r[kFetchAhead].rest);
-      r->chunk = r->NextChunk();
-      all_same = all_same && r->chunk == first->chunk;
+      r->key_bytes = r->NextKeyBytes();
+      all_same = all_same && r->key_bytes == first->key_bytes;
     }
     // Lines of one directory share their path: no need to sort what is all the same.
     if (!all_same) {
       std::sort(first, last,
-                [](const SortRecord& a, const SortRecord& b) { return a.chunk < b.chunk; });
+                [](const SortRecord& a, const SortRecord& b) { return a.key_bytes < b.key_bytes; });
     }
     for (SortRecord* run = first; run != last;) {
       SortRecord* run_end = run + 1;
-      while (run_end != last && run_end->chunk == run->chunk) ++run_end;
+      while (run_end != last && run_end->key_bytes == run->key_bytes) ++run_end;
       if (run_end - run > 1) {
         const auto begin = static_cast<std::size_t>(run - records.data());
         const auto end = static_cast<std::size_t>(run_end - records.data());
         // A zero last byte: the keys ended, and are the same.
-        if ((run->chunk & 0xFF) == 0) {
+        if ((run->key_bytes & 0xFF) == 0) {
           for (std::size_t k = begin + 1; k < end; ++k) equal_to_previous[k] = true;
         } else {
           pending.push_back({begin, end});
