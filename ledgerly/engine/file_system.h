@@ -20,12 +20,13 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Marks the start of a walk of `root` (which ends in the separator). Until EndWalk, a directory
-  // below `root` is reached from its parent without following a symbolic link at any step, so that
-  // what is searched is what the parent's search reported, even when a link took the directory's
-  // place meanwhile; such a search fails. `root` itself, the directory the user picked, is opened
-  // as given, and so is any path outside it. A file system without links (an in-memory one) has
-  // nothing to do here.
+  // Marks the start of a walk of `root` (which ends in the separator). Until EndWalk, a file
+  // system that can reaches each directory below `root` from its parent without following a
+  // symbolic link at any step, so that what is searched is what the parent's search reported,
+  // even when a link took the directory's place meanwhile; such a search fails (PosixFileSystem
+  // does; Win32FileSystem says what it cannot). `root` itself, the directory the user picked,
+  // is opened as given, and so is any path outside it. A file system without links (an
+  // in-memory one) has nothing to do here.
   virtual void BeginWalk(const std::string& root) { (void)root; }
   // Ends the walk and lets go of what it held, so that no directory stays open (and its
   // volume busy) between listings.

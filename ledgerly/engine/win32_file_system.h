@@ -9,6 +9,10 @@
 // entry of its own: a file, never searched into, so a junction loop cannot make a walk
 // endless. The length of a file link is that of its target; a link to a directory and a
 // dangling link have none.
+//
+// BeginWalk's guard is not kept here: a search opens its directory by path, so a directory
+// swapped for a junction in the moment between its parent's search and its own would be
+// searched through once. Links the searches report are never followed.
 #pragma once
 
 #include <memory>

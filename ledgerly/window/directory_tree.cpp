@@ -29,7 +29,11 @@ int DirectoryTree::Row(NodeId id) const {
   const auto at = std::lower_bound(siblings.begin(), siblings.end(), id, [&](NodeId other, NodeId) {
     return ComesBefore(nodes_[other].shown, nodes_[other].name, node.shown, node.name);
   });
-  return static_cast<int>(at - siblings.begin());
+  if (at != siblings.end() && *at == id) return static_cast<int>(at - siblings.begin());
+  // Not where the order says: look the whole row through rather than answer a wrong row;
+  // -1 when the node is no longer among its parent's children.
+  const auto found = std::find(siblings.begin(), siblings.end(), id);
+  return found == siblings.end() ? -1 : static_cast<int>(found - siblings.begin());
 }
 
 bool DirectoryTree::ComesBefore(const std::u16string& shown1, std::string_view name1,

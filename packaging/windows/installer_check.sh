@@ -29,6 +29,7 @@ version=$(basename "$setup" | sed -n 's/^ledgerly-vesperdial-\(.*\)-setup\.exe$/
 
 # The programs are those of the portable zip; the installer must install the same files.
 unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT  # until finish below takes over
 export WINEPREFIX=$unpacked/prefix
 /usr/bin/python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
   "$zip" "$unpacked/zip"
@@ -51,7 +52,7 @@ bash "$tools/wine_prefix.sh" >/dev/null
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 finish() {
   local status=$?
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   cleanup

@@ -7,17 +7,17 @@
 
 #include "probe_text.h"
 
-HWND FindTopLevel(const char* className, const char* title) {
-  const std::wstring wideTitle = Wide(title);
-  const std::wstring wideClass = className ? Wide(className) : std::wstring();
-  HWND window = FindWindowW(className ? wideClass.c_str() : nullptr, wideTitle.c_str());
+HWND FindTopLevel(const char* class_name, const char* title) {
+  const std::wstring wide_title = Wide(title);
+  const std::wstring wide_class = class_name ? Wide(class_name) : std::wstring();
+  HWND window = FindWindowW(class_name ? wide_class.c_str() : nullptr, wide_title.c_str());
   return window && IsWindowVisible(window) ? window : nullptr;
 }
 
-HWND WaitForTopLevel(const char* className, const char* title, double seconds) {
+HWND WaitForTopLevel(const char* class_name, const char* title, double seconds) {
   const DWORD until = GetTickCount() + static_cast<DWORD>(seconds * 1000);
   for (;;) {
-    if (HWND window = FindTopLevel(className, title)) return window;
+    if (HWND window = FindTopLevel(class_name, title)) return window;
     if (static_cast<std::int32_t>(until - GetTickCount()) <= 0) return nullptr;
     Sleep(20);
   }

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-// nullptr when there is no such visible window. className may be nullptr (any class).
-HWND FindTopLevel(const char* className, const char* title);
+// nullptr when there is no such visible window. class_name may be nullptr (any class).
+HWND FindTopLevel(const char* class_name, const char* title);
 // Polls every 20 ms for up to `seconds` (fractions allowed); nullptr when it never appears.
-HWND WaitForTopLevel(const char* className, const char* title, double seconds);
+HWND WaitForTopLevel(const char* class_name, const char* title, double seconds);
 // The window titled `title`, or the probe ends with exit code 1 and says so on stderr.
 HWND RequireTopLevel(const char* title);

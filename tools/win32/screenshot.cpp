@@ -37,13 +37,13 @@ std::vector<std::uint8_t> ScreenPixels(const RECT& r) {
 
 }  // namespace
 
-int SaveWindowShot(HWND window, const char* pngFile) {
+int SaveWindowShot(HWND window, const char* png_file) {
   RECT r{};
   GetWindowRect(window, &r);
   const std::vector<std::uint8_t> png =
       EncodePng(r.right - r.left, r.bottom - r.top, ScreenPixels(r));
   HANDLE out =
-      CreateFileW(Wide(pngFile).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      CreateFileW(Wide(png_file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (out == INVALID_HANDLE_VALUE) return 4;
   DWORD written = 0;
   WriteFile(out, png.data(), static_cast<DWORD>(png.size()), &written, nullptr);

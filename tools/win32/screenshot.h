@@ -4,4 +4,4 @@
 #include <windows.h>
 
 // 0, or 4 when the file cannot be written.
-int SaveWindowShot(HWND window, const char* pngFile);
+int SaveWindowShot(HWND window, const char* png_file);

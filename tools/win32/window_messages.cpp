@@ -46,8 +46,8 @@ int CheckTimerIsIgnored(HWND window, UINT_PTR id) {
   const bool untouched =
       ClientIsBlack(dc, client) && EqualRect(&before, &after) && IsWindow(window);
   Sleep(1200);  // the next change of the second repaints the face
-  const bool repaintedLater = !ClientIsBlack(dc, client);
+  const bool repainted_later = !ClientIsBlack(dc, client);
   ReleaseDC(window, dc);
-  std::printf("untouched=%d\nrepainted_later=%d\n", untouched ? 1 : 0, repaintedLater ? 1 : 0);
-  return untouched && repaintedLater ? 0 : 1;
+  std::printf("untouched=%d\nrepainted_later=%d\n", untouched ? 1 : 0, repainted_later ? 1 : 0);
+  return untouched && repainted_later ? 0 : 1;
 }

@@ -50,16 +50,16 @@ void PrintMenu(HMENU menu, const std::string& path) {
 }
 
 // The items of a list control, by the messages of its kind (combo box or list box).
-void PrintItems(HWND list, const char* itemLabel, const char* selectedLabel, UINT countMsg,
-                UINT lengthMsg, UINT textMsg, UINT selectedMsg) {
-  const LRESULT count = SendMessageW(list, countMsg, 0, 0);
+void PrintItems(HWND list, const char* item_label, const char* selected_label, UINT count_msg,
+                UINT length_msg, UINT text_msg, UINT selected_msg) {
+  const LRESULT count = SendMessageW(list, count_msg, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    std::wstring item(static_cast<std::size_t>(SendMessageW(list, lengthMsg, i, 0)) + 1, L'\0');
-    SendMessageW(list, textMsg, i, reinterpret_cast<LPARAM>(item.data()));
+    std::wstring item(static_cast<std::size_t>(SendMessageW(list, length_msg, i, 0)) + 1, L'\0');
+    SendMessageW(list, text_msg, i, reinterpret_cast<LPARAM>(item.data()));
     item.resize(item.size() - 1);
-    std::printf("%s %ld %s\n", itemLabel, static_cast<long>(i), Quoted(item).c_str());
+    std::printf("%s %ld %s\n", item_label, static_cast<long>(i), Quoted(item).c_str());
   }
-  std::printf("%s %ld\n", selectedLabel, static_cast<long>(SendMessageW(list, selectedMsg, 0, 0)));
+  std::printf("%s %ld\n", selected_label, static_cast<long>(SendMessageW(list, selected_msg, 0, 0)));
 }
 
 }  // namespace

@@ -29,24 +29,24 @@ HBITMAP CompositeBitmap = nullptr;
 void BuildShadowPalette() { vesperdial::BuildShadowPalette(ClockBitmapInfo.colours); }
 
 bool CreateSurfaces(HWND window) {
-  HDC windowDc = GetDC(window);
+  HDC window_dc = GetDC(window);
   void* bits = nullptr;
-  IndexSurface = CreateCompatibleDC(windowDc);
-  IndexBitmap = CreateDIBSection(windowDc, reinterpret_cast<const BITMAPINFO*>(&ClockBitmapInfo),
+  IndexSurface = CreateCompatibleDC(window_dc);
+  IndexBitmap = CreateDIBSection(window_dc, reinterpret_cast<const BITMAPINFO*>(&ClockBitmapInfo),
                                  DIB_RGB_COLORS, &bits, nullptr, 0);
   // The section's memory holds exactly the 256 x 60 bytes of the index buffer.
   if (IndexBitmap != nullptr && bits != nullptr) IndexBits = std::launder(static_cast<IndexBuffer*>(bits));
   if (IndexSurface != nullptr && IndexBitmap != nullptr) SelectObject(IndexSurface, IndexBitmap);
 
-  MaskSurface = CreateCompatibleDC(windowDc);
+  MaskSurface = CreateCompatibleDC(window_dc);
   MaskBitmap = LoadBitmapA(AppInstance, MAKEINTRESOURCEA(kMaskPictureResource));
   if (MaskSurface != nullptr && MaskBitmap != nullptr) SelectObject(MaskSurface, MaskBitmap);
 
-  CompositeSurface = CreateCompatibleDC(windowDc);
-  CompositeBitmap = CreateCompatibleBitmap(windowDc, kBufferWidth, kBufferHeight);
+  CompositeSurface = CreateCompatibleDC(window_dc);
+  CompositeBitmap = CreateCompatibleBitmap(window_dc, kBufferWidth, kBufferHeight);
   if (CompositeSurface != nullptr && CompositeBitmap != nullptr)
     SelectObject(CompositeSurface, CompositeBitmap);
-  ReleaseDC(window, windowDc);
+  ReleaseDC(window, window_dc);
 
   const bool made = IndexSurface != nullptr && IndexBits != nullptr && MaskSurface != nullptr &&
                     MaskBitmap != nullptr && CompositeSurface != nullptr &&

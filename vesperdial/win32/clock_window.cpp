@@ -28,8 +28,10 @@ void FitWindowToDpi(HWND window, UINT dpi, const RECT* suggested) {
   GetClientRect(window, &client);
   const int width = kFaceWidth * FaceScale + (outer.right - outer.left) - client.right;
   const int height = kFaceHeight * FaceScale + (outer.bottom - outer.top) - client.bottom;
-  const int x = suggested != nullptr ? suggested->left : ScaleFor96Dpi(kClockX, static_cast<int>(dpi));
-  const int y = suggested != nullptr ? suggested->top : ScaleFor96Dpi(kClockY, static_cast<int>(dpi));
+  const int x =
+      suggested != nullptr ? suggested->left : ScaleFor96Dpi(kClockX, static_cast<int>(dpi));
+  const int y =
+      suggested != nullptr ? suggested->top : ScaleFor96Dpi(kClockY, static_cast<int>(dpi));
   if (x == outer.left && y == outer.top && width == outer.right - outer.left &&
       height == outer.bottom - outer.top)
     return;
@@ -50,8 +52,8 @@ void PaintFace(HWND window) {
     } else {
       // Each face pixel becomes a solid block: no smoothing between dots.
       SetStretchBltMode(dc, COLORONCOLOR);
-      StretchBlt(dc, 0, 0, kFaceWidth * FaceScale, kFaceHeight * FaceScale, CompositeSurface, 0,
-                 0, kFaceWidth, kFaceHeight, SRCCOPY);
+      StretchBlt(dc, 0, 0, kFaceWidth * FaceScale, kFaceHeight * FaceScale, CompositeSurface, 0, 0,
+                 kFaceWidth, kFaceHeight, SRCCOPY);
     }
   }
   EndPaint(window, &paint);
@@ -107,29 +109,29 @@ LRESULT CALLBACK ClockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 int RunClock(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = ClockWndProc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-  windowClass.hIconSm = LoadIconA(nullptr, IDI_APPLICATION);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
-  windowClass.lpszClassName = kClockClassName;
-  if (RegisterClassExA(&windowClass) == 0) return 0;
+  WNDCLASSEXA window_class = {};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = ClockWndProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  window_class.hIconSm = LoadIconA(nullptr, IDI_APPLICATION);
+  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
+  window_class.lpszClassName = kClockClassName;
+  if (RegisterClassExA(&window_class) == 0) return 0;
 
-  HWND window = CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_TOOLWINDOW, kClockClassName, kClockTitle,
-                                WS_POPUP, kClockX, kClockY,
-                                kFaceWidth + 2 * GetSystemMetrics(SM_CXEDGE),
-                                kFaceHeight + 2 * GetSystemMetrics(SM_CYEDGE), nullptr, nullptr,
-                                instance, nullptr);
+  HWND window = CreateWindowExA(
+      WS_EX_CLIENTEDGE | WS_EX_TOOLWINDOW, kClockClassName, kClockTitle, WS_POPUP, kClockX, kClockY,
+      kFaceWidth + 2 * GetSystemMetrics(SM_CXEDGE), kFaceHeight + 2 * GetSystemMetrics(SM_CYEDGE),
+      nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 0;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
 
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) != 0) {
+  // -1 (a failed call) ends the loop too: looping on it would spin for ever.
+  MSG message{};
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

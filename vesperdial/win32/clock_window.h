@@ -13,7 +13,7 @@ inline constexpr char kHomePage[] = "https://vesperdial.example/";
 
 // Registers the class, creates and shows the window and runs the message loop; answers the
 // quit message's wParam, or 0 at once when the class, the window or a surface cannot be made.
-int RunClock(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+int RunClock(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 
 LRESULT CALLBACK ClockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -26,15 +26,16 @@ set_log_pixels() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   wineserver -w  # the next start reads the new scale
 }
+# The prefix is shared by the run's tests: start from the scale this test wants (a test that
+# was stopped may have left another), and give it back at 96 DPI however this test ends.
 if [ "$scale" -ne 1 ]; then
-  # The prefix is shared by the run's tests: give it back at 96 DPI however this test ends.
   wine_session_before_exit() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    wineserver -k 2>/dev/null
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    wineserver -k 2>/dev/null || true
     set_log_pixels 96
   }
-  set_log_pixels $((96 * scale))
 fi
+set_log_pixels $((96 * scale))
 
 # A stand-in for the desktop's opener (Wine hands "open" of an address to it) records its
 # argument.

@@ -7,9 +7,9 @@ int FaceScaleForDpi(int dpi) {
   return scale < 1 ? 1 : scale;
 }
 
-int ToFacePixel(int clientPixel, int scale) {
-  const int quotient = clientPixel / scale;
-  return (clientPixel % scale != 0 && clientPixel < 0) ? quotient - 1 : quotient;
+int ToFacePixel(int client_pixel, int scale) {
+  const int quotient = client_pixel / scale;
+  return (client_pixel % scale != 0 && client_pixel < 0) ? quotient - 1 : quotient;
 }
 
 int ScaleFor96Dpi(int value, int dpi) {

@@ -9,7 +9,7 @@ int FaceScaleForDpi(int dpi);
 
 // The face pixel under a client pixel at factor `scale`; rounds down also left of and above the
 // face, so a point on the edge never lands in a hot spot.
-int ToFacePixel(int clientPixel, int scale);
+int ToFacePixel(int client_pixel, int scale);
 
 // A screen position given for 96 DPI, read at `dpi` (the way Windows places a 96-DPI program).
 int ScaleFor96Dpi(int value, int dpi);

@@ -1,9 +1,9 @@
 #include "option_settings.h"
 
-#include <QFile>
-#include <QStandardPaths>
 #include <sys/stat.h>
 
+#include <QFile>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstdlib>
 
@@ -33,11 +33,13 @@ std::unique_ptr<QSettings> OpenOptionStore() {
   // so that a save replaces that file and the link stays.
   char* target = realpath(name.constData(), nullptr);
   if (target == nullptr) return nullptr;
-  const QString resolved = QFile::decodeName(target);
+  // The end is checked by its own bytes; a path that would not come back whole from text
+  // is left alone rather than read or written under another name.
+  const QByteArray target_bytes(target);
   std::free(target);
-  if (stat(QFile::encodeName(resolved).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return nullptr;
-  }
+  const QString resolved = QFile::decodeName(target_bytes);
+  if (QFile::encodeName(resolved) != target_bytes) return nullptr;
+  if (stat(target_bytes.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   return std::make_unique<QSettings>(resolved, QSettings::IniFormat);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "wide_text.h"
+#include "win32_file_system.h"
 
 namespace ledgerly {
 namespace {
@@ -22,13 +23,14 @@ std::wstring FullPath(const std::wstring& path) {
 
 // The names of the subfolders of `folder`, or false when it cannot be read.
 bool ReadSubfolders(const std::wstring& folder, std::vector<std::u16string>* names) {
-  std::wstring pattern = folder;
+  // The long form reaches folders deeper than MAX_PATH, as the listing itself does.
+  std::wstring pattern = Win32LongPath(EnginePathFromWide(folder));
   if (pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
-                                   FindExSearchLimitToDirectories, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories,
+                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     const std::wstring_view name = data.cFileName;
@@ -54,7 +56,7 @@ HWND FolderList::Create(HWND parent, int id, HINSTANCE instance) {
 bool FolderList::SetPath(const std::wstring& path) {
   const std::wstring full = FullPath(path);
   if (full.empty()) return false;
-  const DWORD attributes = GetFileAttributesW(full.c_str());
+  const DWORD attributes = GetFileAttributesW(Win32LongPath(EnginePathFromWide(full)).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return false;
   }

@@ -76,9 +76,9 @@ bool frmMain::Create(HINSTANCE instance) {
   window_class.lpfnWndProc = &frmMain::WindowProc;
   window_class.hInstance = instance;
   window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_LEDGERLY));
-  window_class.hIconSm = static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(IDI_LEDGERLY), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_LEDGERLY),
+                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   window_class.lpszClassName = kWindowClass;
@@ -90,7 +90,12 @@ bool frmMain::Create(HINSTANCE instance) {
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"Ledgerly",
                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu_, instance, this);
-  if (!window_) return false;
+  if (!window_) {
+    // A window takes its menu along when it goes; without one the menu is ours to free.
+    DestroyMenu(menu_);
+    menu_ = nullptr;
+    return false;
+  }
 
   CreateControls(instance);
   ApplyDpi(GetDpiForWindow(window_));
@@ -333,7 +338,8 @@ void frmMain::SelectAll() {
 void frmMain::Copy() {
   DWORD start = 0;
   DWORD end = 0;
-  SendMessageW(txtMain, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(txtMain, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
   const std::u16string text = CopyTextAsHeld(shown_text_, start, end);
   if (!OpenClipboard(window_)) return;
   EmptyClipboard();  // when it cannot be emptied, the text is still offered

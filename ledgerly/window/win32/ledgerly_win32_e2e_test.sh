@@ -16,6 +16,12 @@ mkdir -p "$out_dir"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 probe() { wine "$probe_exe" "$@"; }
+# The prefix is shared by the run's tests: start at 96 DPI whatever a stopped test left.
+reset_dpi() {
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCC\Software\Fonts' /v LogPixels /f >/dev/null 2>&1 || true
+}
+reset_dpi
 settings='HKCU\Software\Ledgerly\Settings'
 
 # Starts the copy of ledgerly.exe in folder $1 from the working folder $work/elsewhere;
@@ -180,10 +186,6 @@ wait_for_app_end "the close box did not end the program"
 
 # 6. At 192 DPI the window keeps its size in twips, with crisp text. The prefix is shared
 # with the tests after this one: 96 DPI comes back however this ends.
-reset_dpi() {
-  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
-  wine reg delete 'HKCC\Software\Fonts' /v LogPixels /f >/dev/null 2>&1 || true
-}
 trap 'status=$?; reset_dpi; (exit $status); wine_session_cleanup' EXIT
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1

@@ -64,7 +64,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   if (!form.Create(instance)) return 1;
   form.Show(show_command);
 
-  MSG message;
+  MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (form.PreTranslate(&message)) continue;
     TranslateMessage(&message);
