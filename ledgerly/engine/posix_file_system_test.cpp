@@ -1,4 +1,5 @@
 #include "posix_file_system.h"
+#include "search_hook_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -304,30 +305,6 @@ TEST_F(PosixFileSystemTest, NoDescriptorOutlivesItsSearchAndAllCloseOnExec) {
   }
 }
 
-// Passes every call to the real file system, and lets a test change the disk just before a
-// directory is searched: the moment at which a walk is open to a swapped-in link.
-class HookedFileSystem : public FileSystem {
- public:
-  std::function<void(const std::string& dir_path)> before_search;
-
-  void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
-  void EndWalk() override { real_.EndWalk(); }
-  bool StartSearch(const std::string& dir_path, std::string* name) override {
-    if (before_search) before_search(dir_path);
-    return real_.StartSearch(dir_path, name);
-  }
-  bool NextName(std::string* name) override { return real_.NextName(name); }
-  std::optional<std::uint32_t> Attributes(const std::string& path) override {
-    return real_.Attributes(path);
-  }
-  std::optional<std::int64_t> FileLength(const std::string& path) override {
-    return real_.FileLength(path);
-  }
-
- private:
-  PosixFileSystem real_;
-};
-
 // A directory swapped for a link to another one after its parent's search reported it is
 // not followed: neither the swapped directory itself nor one further down the path to a
 // deeper directory. The listed directory itself may be a link; it is opened as given.
@@ -344,7 +321,8 @@ TEST_F(PosixFileSystemTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   MakeFile("tree/A/B/b.txt");
   MakeLink(root_ + "tree", "picked");
 
-  HookedFileSystem file_system;
+  PosixFileSystem real_file_system;
+  testing::SearchHookFileSystem file_system(real_file_system);
   file_system.before_search = [&](const std::string& dir_path) {
     const std::string rel = dir_path.substr(dir_path.find("/picked/") + 8);
     // "sub" is swapped right before its own search, "A" before the search of "A/B".

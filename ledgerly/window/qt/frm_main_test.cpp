@@ -25,6 +25,7 @@
 #include "manual_ticks.h"
 #include "option_settings.h"
 #include "posix_file_system.h"
+#include "search_hook_file_system.h"
 
 namespace ledgerly {
 namespace {
@@ -32,27 +33,18 @@ namespace {
 using testing::ManualTicks;
 
 // The real file system, noting what the window showed while the first search ran.
-class ObservedFileSystem : public FileSystem {
- public:
-  void BeginWalk(const std::string& root) override { real.BeginWalk(root); }
-  void EndWalk() override { real.EndWalk(); }
-  bool StartSearch(const std::string& dir_path, std::string* name) override {
-    if (!observed && info) {
+struct WalkObserver {
+  WalkObserver() {
+    file_system.before_search = [this](const std::string&) {
+      if (observed || !info) return;
       observed = true;
       caption_during_walk = info->text();
       const QCursor* cursor = QApplication::overrideCursor();
       busy_during_walk = cursor && cursor->shape() == Qt::WaitCursor;
-    }
-    return real.StartSearch(dir_path, name);
-  }
-  bool NextName(std::string* name) override { return real.NextName(name); }
-  std::optional<std::uint32_t> Attributes(const std::string& path) override {
-    return real.Attributes(path);
-  }
-  std::optional<std::int64_t> FileLength(const std::string& path) override {
-    return real.FileLength(path);
+    };
   }
   PosixFileSystem real;
+  testing::SearchHookFileSystem file_system{real};
   QLabel* info = nullptr;
   bool observed = false;
   QString caption_during_walk;
@@ -84,14 +76,14 @@ class FrmMainTest : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  ObservedFileSystem file_system_;
+  WalkObserver walk_observer_;
   ManualTicks ticks_;
 
   QString Path(const QString& relative) const { return dir_->filePath(relative); }
 
   WindowEnvironment Environment(QStringList drives = {"/"}) {
     WindowEnvironment environment;
-    environment.file_system = &file_system_;
+    environment.file_system = &walk_observer_.file_system;
     environment.ticks = &ticks_;
     environment.program_dir = environment.working_dir = Bytes(dir_->path());
     environment.drive_items = std::move(drives);
@@ -137,7 +129,7 @@ class FrmMainTest : public QObject {
     WriteFile(Path("a.txt"));
     QVERIFY(QDir(dir_->path()).mkpath("sub/deeper"));
     WriteFile(Path("sub/inner.txt"));
-    file_system_.observed = false;
+    walk_observer_.observed = false;
     ticks_.Set(5'000'000);
   }
 
@@ -161,13 +153,13 @@ class FrmMainTest : public QObject {
 
   void busyPointerAndWorkingCaptionWhileAListingRuns() {
     frmMain w(Environment());
-    file_system_.info = Info(w);
+    walk_observer_.info = Info(w);
     QVERIFY(ShowAndList(w));
-    QVERIFY(file_system_.observed);
-    QCOMPARE(file_system_.caption_during_walk, QString("Working..."));
-    QVERIFY(file_system_.busy_during_walk);
+    QVERIFY(walk_observer_.observed);
+    QCOMPARE(walk_observer_.caption_during_walk, QString("Working..."));
+    QVERIFY(walk_observer_.busy_during_walk);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    file_system_.info = nullptr;
+    walk_observer_.info = nullptr;
   }
 
   void namedDriveDoesNotMatchAndBothListsStay() {

@@ -44,9 +44,8 @@ std::unique_ptr<QSettings> OpenOptionStore() {
 }
 
 OptionValues DefaultOptions() {
-  OptionValues values{};
-  for (std::size_t i = 0; i < kOptionKeys.size(); ++i) values[i] = kOptionKeys[i].default_value;
-  return values;
+  // A store with no entries at all: every option its default, by the one shared rule.
+  return ReadOptionValues([](std::u16string_view) { return std::optional<std::u16string>(); });
 }
 
 OptionValues RestoreOptions(QSettings& store) {
