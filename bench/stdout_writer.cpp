@@ -37,6 +37,23 @@ void StdoutWriter::AppendUtf8(std::u16string_view text) {
   if (used_ >= kFlushAt) Flush();
 }
 
+void StdoutWriter::AppendUtf8(const LineText& text) {
+  if (!text.is_latin1()) {
+    AppendUtf8(text.utf16());
+    return;
+  }
+  // Two bytes a character at most.
+  std::string_view rest = text.latin1();
+  while (!rest.empty()) {
+    const std::string_view piece = rest.substr(0, kPiece);
+    if (used_ + 2 * piece.size() > kCapacity) Flush();
+    used_ = static_cast<std::size_t>(WriteLatin1AsUtf8(buffer_.get() + used_, piece) -
+                                     buffer_.get());
+    if (used_ >= kFlushAt) Flush();
+    rest.remove_prefix(piece.size());
+  }
+}
+
 bool StdoutWriter::Flush() {
   std::string_view rest(buffer_.get(), used_);
   while (!rest.empty() && error_ == 0) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "line_text.h"
+
 namespace ledgerly {
 
 class StdoutWriter {
@@ -19,6 +21,7 @@ class StdoutWriter {
   void Append(std::string_view bytes);
   // Appends `text` as UTF-8, encoded straight into the buffer.
   void AppendUtf8(std::u16string_view text);
+  void AppendUtf8(const LineText& text);
   void Append(char byte) { Append(std::string_view(&byte, 1)); }
 
   // Writes out what is buffered; false once any write has failed.

@@ -22,7 +22,7 @@ void Listing::ShowNextBatch() {
   std::size_t count = 0;
   const std::size_t pending = colPending->Count();
   while (count < pending) {
-    const std::size_t length = colPending->Item(count + 1).size();
+    const std::size_t length = colPending->Length(count + 1);
     if (count > 0 && total + length >= kBatchLimit) break;
     total += length;
     ++count;

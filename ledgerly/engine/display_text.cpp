@@ -86,6 +86,28 @@ std::size_t CopyPrintableAscii(char16_t* out, const unsigned char* p, std::size_
 
 }  // namespace
 
+bool IsPrintableAscii(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i below = _mm_set1_epi8(0x20 - 1);
+  const __m128i above = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, above));
+    if (_mm_movemask_epi8(printable) != 0xFFFF) return false;
+  }
+#endif
+  for (; i + 8 <= n; i += 8) {
+    if (!IsPrintableAscii8(p + i)) return false;
+  }
+  for (; i < n; ++i) {
+    if (p[i] < 0x20 || p[i] >= 0x7F) return false;
+  }
+  return true;
+}
+
 char16_t* WriteDisplayText(char16_t* out, std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();

@@ -21,6 +21,9 @@ void AppendDisplayText(std::u16string& out, std::string_view bytes);
 // more units than it has bytes); returns the end of what was written.
 char16_t* WriteDisplayText(char16_t* out, std::string_view bytes);
 
+// Whether every byte is printable ASCII (0x20 to 0x7E): such bytes show as themselves.
+bool IsPrintableAscii(std::string_view bytes);
+
 // The display text of `bytes` on its own.
 std::u16string DisplayText(std::string_view bytes);
 

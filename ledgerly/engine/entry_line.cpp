@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "display_text.h"
 #include "grouped_number.h"
 
 namespace ledgerly {
@@ -41,6 +42,14 @@ void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPat
     length = file_system_.FileLength(full_path_);
   }
 
+  // A path of printable ASCII shows as itself, so its line is made one byte a character,
+  // the form the list keeps it in, without decoding; this is nearly every line of most
+  // listings.
+  if (thousands_separator_ <= 0xFF && IsPrintableAscii(name)) {
+    AddLatin1Line(name, length, colLines);
+    return;
+  }
+
   // The line is written into a buffer that only ever grows, so building it costs neither an
   // allocation nor the clearing of its room.
   const std::size_t room =
@@ -54,6 +63,23 @@ void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPat
   }
   end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
   colLines.Append(std::u16string_view(start, static_cast<std::size_t>(end - start)));
+}
+
+void EntryLineBuilder::AddLatin1Line(std::string_view name, std::optional<std::int64_t> length,
+                                     EntryList& colLines) {
+  constexpr std::string_view kSizeSeparator8 = " - ";
+  constexpr std::string_view kLineEnd8 = "\r\n";
+  const std::size_t room =
+      name.size() + kSizeSeparator8.size() + kGroupedNumberRoom + kLineEnd8.size();
+  if (latin1_line_.size() < room) latin1_line_.resize(room);
+  char* const start = latin1_line_.data();
+  char* end = std::copy(name.begin(), name.end(), start);
+  if (length) {
+    end = std::copy(kSizeSeparator8.begin(), kSizeSeparator8.end(), end);
+    end = WriteGroupedNumber(end, *length, static_cast<char>(thousands_separator_));
+  }
+  end = std::copy(kLineEnd8.begin(), kLineEnd8.end(), end);
+  colLines.Append(LineText::Latin1({start, static_cast<std::size_t>(end - start)}));
 }
 
 }  // namespace ledgerly

@@ -4,6 +4,8 @@
 // checked and the length can be read, then CR LF.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +38,14 @@ class EntryLineBuilder {
   FileSystem& file_system_;
   const ListingWindow& window_;
   char16_t thousands_separator_;
+  // The line of a path of printable ASCII, made one byte a character.
+  void AddLatin1Line(std::string_view name, std::optional<std::int64_t> length,
+                     EntryList& colLines);
+
   // Reused for every entry, so that a line costs no allocation of its own.
   std::string full_path_;
   std::u16string line_;
+  std::string latin1_line_;
 };
 
 }  // namespace ledgerly

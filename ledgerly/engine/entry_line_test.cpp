@@ -50,7 +50,7 @@ class EntryLineTest : public ::testing::Test {
     EntryList lines;
     builder.AddEntry("/r/", rel_path, lines);
     EXPECT_EQ(lines.Count(), 1u);
-    return lines.Count() == 1 ? std::u16string(lines.Item(1)) : u"";
+    return lines.Count() == 1 ? lines.Item(1).ToU16String() : u"";
   }
 
   void Options(bool extensions, bool sizes) {
@@ -113,12 +113,29 @@ TEST_F(EntryLineTest, NameIsShownAsDisplayText) {
   EXPECT_EQ(LineFor("\xC3\xA9t\xC3\xA9.txt"), u"\u00E9t\u00E9\r\n");
 }
 
-TEST_F(EntryLineTest, OtherThousandsSeparator) {
+// Separators of the user's locale, one byte or not, with names that decode and names that
+// show as themselves, each with a size.
+TEST_F(EntryLineTest, OtherThousandsSeparators) {
   Options(true, true);
-  EntryLineBuilder dotted(fs, window, u'.');
-  EntryList lines;
-  dotted.AddEntry("/r/", "sub/report.txt", lines);
-  EXPECT_EQ(lines.Item(1), u"sub/report.txt - 1.234.567\r\n");
+  fs.AddFile("/r/sub/r\xC3\xA9sum\xC3\xA9.txt", 1234567);
+  const struct {
+    char16_t separator;
+    std::string rel_path;
+    std::u16string line;
+  } cases[] = {
+      {u'.', "sub/report.txt", u"sub/report.txt - 1.234.567\r\n"},
+      {u'\u00A0', "sub/report.txt", u"sub/report.txt - 1\u00A0234\u00A0567\r\n"},
+      {u'\u202F', "sub/report.txt", u"sub/report.txt - 1\u202F234\u202F567\r\n"},
+      {u'\0', "sub/report.txt", u"sub/report.txt - 1234567\r\n"},
+      {u'\u00A0', "sub/r\xC3\xA9sum\xC3\xA9.txt", u"sub/r\u00E9sum\u00E9.txt - 1\u00A0234\u00A0567\r\n"},
+      {u'\u202F', "sub/r\xC3\xA9sum\xC3\xA9.txt", u"sub/r\u00E9sum\u00E9.txt - 1\u202F234\u202F567\r\n"},
+  };
+  for (const auto& c : cases) {
+    EntryLineBuilder other(fs, window, c.separator);
+    EntryList lines;
+    other.AddEntry("/r/", c.rel_path, lines);
+    EXPECT_EQ(lines.Item(1).ToU16String(), c.line) << static_cast<int>(c.separator);
+  }
 }
 
 TEST_F(EntryLineTest, AppendsAtTheEnd) {
@@ -127,8 +144,8 @@ TEST_F(EntryLineTest, AppendsAtTheEnd) {
   lines.Append(u"first\r\n");
   builder.AddEntry("/r/", "report.txt", lines);
   ASSERT_EQ(lines.Count(), 2u);
-  EXPECT_EQ(lines.Item(1), u"first\r\n");
-  EXPECT_EQ(lines.Item(2), u"report.txt\r\n");
+  EXPECT_EQ(lines.Item(1).ToU16String(), u"first\r\n");
+  EXPECT_EQ(lines.Item(2).ToU16String(), u"report.txt\r\n");
 }
 
 }  // namespace

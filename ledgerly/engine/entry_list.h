@@ -1,7 +1,8 @@
 // Ordered lists whose positions count from 1 to Count().
 //
-// EntryList holds the lines of a listing, packed: the UTF-16 text of all lines lies in large
-// chunks that never move, and each line costs one 32-bit offset besides its text. Appending
+// EntryList holds the lines of a listing, packed: the text of all lines lies in large chunks
+// that never move, one byte a character for lines that fit (line_text.h), and each line
+// costs one 32-bit offset and one bit besides its text. Appending
 // copies the text in, reading any position and removing lines at the front take constant
 // time, and a chunk is freed as soon as none of its lines is left. Reorder() puts the lines
 // into another order without moving their text. A view given by Item() stays valid while
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "line_text.h"
 
 namespace ledgerly {
 
@@ -65,20 +68,20 @@ class BasicEntryList {
 // the empty one included).
 class EntryList {
  public:
-  // Units of text per chunk (2 MiB); a longer line gets a chunk of its own.
-  static constexpr unsigned kChunkShift = 20;
-  static constexpr std::size_t kChunkUnits = std::size_t{1} << kChunkShift;
+  // Bytes of text per chunk (2 MiB); a longer line gets a chunk of its own.
+  static constexpr unsigned kChunkShift = 21;
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << kChunkShift;
 
   class const_iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
-    using value_type = std::u16string_view;
+    using value_type = LineText;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
-    using reference = std::u16string_view;
+    using reference = LineText;
 
     const_iterator() = default;
-    std::u16string_view operator*() const { return list_->Item(position_); }
+    LineText operator*() const { return list_->Item(position_); }
     const_iterator& operator++() {
       ++position_;
       return *this;
@@ -110,15 +113,19 @@ class EntryList {
   bool Empty() const { return Count() == 0; }
 
   // `position` is 1-based and must lie in 1..Count().
-  std::u16string_view Item(std::size_t position) const;
+  LineText Item(std::size_t position) const;
+  // The length of the line at `position` in UTF-16 units.
+  std::size_t Length(std::size_t position) const;
 
   // Appends to `out` the text of the `count` lines from `position` on, all within 1..Count();
   // lines that lie next to each other are copied in one piece.
   void AppendTextTo(std::u16string& out, std::size_t position, std::size_t count) const;
 
-  // Copies `text` in as the last line. Throws std::length_error when the list would hold
-  // more text than its 32-bit offsets can address (about 4 G units), and std::bad_alloc.
+  // Copies `text` in as the last line, one byte a character when it has none above U+00FF.
+  // Throws std::length_error when the list would hold more text than its 32-bit offsets can
+  // address (4 GiB), and std::bad_alloc.
   void Append(std::u16string_view text);
+  void Append(const LineText& text);
 
   // Removes the first `count` lines (at most Count()); the others move down.
   void RemoveFirst(std::size_t count = 1);
@@ -136,10 +143,10 @@ class EntryList {
   // Text memory (text_memory.h), given back when the chunk goes.
   struct ChunkUnmapper {
     std::size_t bytes;
-    void operator()(char16_t* units) const;
+    void operator()(char* bytes_start) const;
   };
   struct Chunk {
-    std::unique_ptr<char16_t[], ChunkUnmapper> units;
+    std::unique_ptr<char[], ChunkUnmapper> bytes;
     std::uint64_t end;  // the offset just past the chunk
   };
 
@@ -149,39 +156,47 @@ class EntryList {
 
   // Where the line at `index` of ends_ starts, as an offset into the text.
   Offset StartOf(std::size_t index) const;
-  // Where the line at `position` lies in the text.
+  // Where the line at `position` lies in the text, and whether it is held as UTF-16.
   Span SpanAt(std::size_t position) const {
     const std::size_t at = head_ + position - 1;
     return spans_.empty() ? Span{StartOf(at), ends_[at]} : spans_[at];
   }
-  const char16_t* At(Offset offset) const {
-    return slots_[offset >> kChunkShift] + (offset & (kChunkUnits - 1));
+  bool IsUtf16(std::size_t position) const { return utf16_lines_[head_ + position - 1]; }
+  const char* At(Offset offset) const {
+    return slots_[offset >> kChunkShift] + (offset & (kChunkBytes - 1));
   }
-  // Where a line of `length` units goes: after the last line, or at the next slot when it
-  // does not fit into the rest of the last chunk. Throws std::length_error past the offsets.
-  std::uint64_t PlaceFor(std::size_t length) const;
-  // Copies `text` in at `start`, which PlaceFor gave, taking a new chunk when it needs one.
-  void CopyIn(std::uint64_t start, std::u16string_view text);
-  void AppendSpan(std::u16string_view text);
-  char16_t* AllocateFor(std::size_t length);
+  // Records a last line of `bytes` bytes and returns where its text goes. Throws (and then
+  // records nothing) when the offsets run out or memory cannot be had.
+  char* AddLine(std::size_t bytes, bool utf16);
+  char* AddSpan(std::size_t bytes, bool utf16);
+  // Where a line of `bytes` bytes goes: after the last line (at an even offset when it is
+  // UTF-16), or at the next slot when it does not fit into the rest of the last chunk.
+  // Throws std::length_error past the offsets.
+  std::uint64_t PlaceFor(std::size_t bytes, bool utf16) const;
+  // The memory at `start`, which PlaceFor gave, taking a new chunk when it needs one.
+  char* MemoryAt(std::uint64_t start, std::size_t bytes);
+  char* AllocateFor(std::size_t bytes);
   void FreePassedChunks();
   void Clear();
 
-  // Offsets count units in one address space: chunk slot k covers [k, k + 1) x kChunkUnits,
-  // and a chunk of several slots is contiguous. A line starts where the line before ended,
-  // unless it did not fit into the rest of that chunk: then it starts at the next slot.
+  // Offsets count bytes in one address space: chunk slot k covers [k, k + 1) x kChunkBytes,
+  // and a chunk of several slots is contiguous. A line starts where the line before ended
+  // (rounded up to even for a UTF-16 line), unless it did not fit into the rest of that
+  // chunk: then it starts at the next slot.
   // Until the list is reordered: the end of every line ever appended, in the order of the
   // lines. From then on empty, and spans_ holds where each line lies, in the new order.
   std::vector<Offset> ends_;
   std::vector<Span> spans_;
+  // Whether each line of ends_ or spans_ is held as UTF-16, at the same index.
+  std::vector<bool> utf16_lines_;
   // Once reordered, how many lines still in the list start in each chunk of chunks_, which
   // then are freed where they stand instead of from the front.
   std::vector<std::uint32_t> lines_in_chunk_;
   std::vector<std::uint32_t> chunk_of_slot_;  // the index in chunks_ of each slot
-  std::size_t head_ = 0;          // the first position still in the list, counted from 0
-  std::vector<char16_t*> slots_;  // the memory of every slot; passed ones are never read
-  std::deque<Chunk> chunks_;      // owners of the memory, oldest first
-  Offset cursor_ = 0;             // the end of the last line
+  std::size_t head_ = 0;       // the first position still in the list, counted from 0
+  std::vector<char*> slots_;   // the memory of every slot; passed ones are never read
+  std::deque<Chunk> chunks_;   // owners of the memory, oldest first
+  Offset cursor_ = 0;          // the end of the last line
 };
 
 inline void swap(EntryList& a, EntryList& b) noexcept { a.swap(b); }

@@ -14,15 +14,27 @@
 namespace ledgerly {
 namespace {
 
-constexpr std::size_t kChunk = EntryList::kChunkUnits;
+constexpr std::size_t kChunk = EntryList::kChunkBytes;
 
-// A line of `length` units whose text tells it apart from its neighbours.
-std::u16string LineOf(std::size_t length, int seed) {
+// How a line's characters make the list hold it: one byte a character, or UTF-16.
+enum class Form { kAscii, kLatin1, kUtf16 };
+
+// A line of `length` units whose text tells it apart from its neighbours; any character that
+// decides its form stands where the seed puts it.
+std::u16string LineOf(std::size_t length, int seed, Form form) {
   std::u16string line(length, u'a');
   for (std::size_t k = 0; k < length; ++k) {
     line[k] = static_cast<char16_t>(u'a' + (seed + k) % 26);
   }
+  if (length > 0 && form != Form::kAscii) {
+    line[static_cast<std::size_t>(seed) % length] = form == Form::kLatin1 ? u'\u00ff' : u'\u0100';
+  }
   return line;
+}
+
+// Every form in turn, so that lines held as UTF-16 follow lines of odd byte lengths.
+std::u16string LineOf(std::size_t length, int seed) {
+  return LineOf(length, seed, static_cast<Form>(seed % 3));
 }
 
 // Checks every position of `col` against the model, and iteration too.
@@ -30,10 +42,16 @@ void ExpectSame(const EntryList& col, const std::deque<std::u16string>& model) {
   ASSERT_EQ(col.Count(), model.size());
   EXPECT_EQ(col.Empty(), model.empty());
   for (std::size_t k = 0; k < model.size(); ++k) {
-    ASSERT_EQ(col.Item(k + 1), model[k]) << "position " << k + 1;
+    const LineText item = col.Item(k + 1);
+    ASSERT_EQ(item.ToU16String(), model[k]) << "position " << k + 1;
+    ASSERT_EQ(col.Length(k + 1), model[k].size());
+    // Held one byte a character exactly when no character lies above U+00FF.
+    const bool latin1 = std::all_of(model[k].begin(), model[k].end(),
+                                    [](char16_t unit) { return unit <= 0xFF; });
+    ASSERT_EQ(item.is_latin1(), latin1 && !model[k].empty()) << "position " << k + 1;
   }
-  const std::vector<std::u16string> iterated(col.begin(), col.end());
-  EXPECT_TRUE(std::equal(iterated.begin(), iterated.end(), model.begin(), model.end()));
+  EXPECT_TRUE(std::equal(col.begin(), col.end(), model.begin(), model.end(),
+                         [](LineText item, const std::u16string& line) { return item == line; }));
 
   // The text of all lines together, and of every run of up to three lines.
   std::u16string all;
@@ -57,7 +75,7 @@ TEST(EntryListTest, AppendsReadsAndRemovesAtTheFront) {
   std::deque<std::u16string> model;
   ExpectSame(col, model);
   for (const std::u16string_view line :
-       {u"one\r\n", u"", u"three\r\n", u"", u"\u00e9\U0001F600\r\n"}) {
+       {u"one\r\n", u"", u"three\r\n", u"", u"\u00e9\U0001F600\r\n", u"caf\u00e9\r\n"}) {
     col.Append(line);
     model.emplace_back(line);
   }
@@ -68,7 +86,7 @@ TEST(EntryListTest, AppendsReadsAndRemovesAtTheFront) {
   col.RemoveFirst(2);
   model.erase(model.begin(), model.begin() + 2);
   ExpectSame(col, model);
-  col.RemoveFirst(2);
+  col.RemoveFirst(3);
   ExpectSame(col, {});
   // An emptied list takes lines again.
   col.Append(u"again");
@@ -76,24 +94,39 @@ TEST(EntryListTest, AppendsReadsAndRemovesAtTheFront) {
 }
 
 // Lengths chosen to end exactly at a chunk's end, to miss it by one, to be longer than a
-// chunk (several chunks' worth, and one unit more), mixed with empty lines, all read back
-// while the front is removed a few lines at a time.
+// chunk (several chunks' worth, and one byte more), mixed with empty lines, and UTF-16 lines
+// that must start at an even offset right after odd one-byte lines near a chunk's end; all
+// read back while the front is removed a few lines at a time.
 TEST(EntryListTest, KeepsLinesWholeAcrossChunkBoundaries) {
-  const std::vector<std::vector<std::size_t>> cases = {
-      {kChunk},
-      {kChunk - 1, 1, 1},
-      {kChunk - 1, 2, 0, 5},
-      {kChunk / 2, kChunk / 2, 0, kChunk / 2 + 1, 3},
-      {10, kChunk + 1, 0, 7, kChunk - 8, 9},
-      {0, 3 * kChunk, 4, 2 * kChunk + 5, 0, kChunk - 5, 1},
-      {kChunk - 3, 0, 0, 4, 0},
+  struct Line {
+    std::size_t length;  // in units: a UTF-16 line takes two bytes for each
+    Form form;
   };
-  for (const std::vector<std::size_t>& lengths : cases) {
+  constexpr Form A = Form::kAscii;
+  constexpr Form L = Form::kLatin1;
+  constexpr Form U = Form::kUtf16;
+  const std::vector<std::vector<Line>> cases = {
+      {{kChunk, A}},
+      {{kChunk - 1, L}, {1, A}, {1, A}},
+      {{kChunk - 1, A}, {2, A}, {0, A}, {5, L}},
+      {{kChunk / 2, A}, {kChunk / 2, L}, {0, A}, {kChunk / 2 + 1, A}, {3, A}},
+      {{10, A}, {kChunk + 1, L}, {0, A}, {7, A}, {kChunk - 8, A}, {9, A}},
+      {{0, A}, {3 * kChunk, A}, {4, A}, {2 * kChunk + 5, A}, {0, A}, {kChunk - 5, A}, {1, A}},
+      {{kChunk - 3, A}, {0, A}, {0, A}, {4, A}, {0, A}},
+      {{kChunk / 2, U}},
+      {{kChunk / 2 - 1, U}, {1, U}, {1, U}},
+      {{kChunk - 3, A}, {1, U}, {1, A}},      // the UTF-16 line ends the chunk exactly
+      {{kChunk - 2, L}, {1, U}, {0, U}, {1, U}},  // it fits, the next does not
+      {{kChunk - 1, A}, {1, U}, {3, A}},      // rounded up, it starts at the next chunk
+      {{3, A}, {kChunk / 2, U}, {3, L}},      // a whole chunk's worth after an odd line
+      {{1, L}, {kChunk, U}, {0, U}, {5, U}, {kChunk / 2 + 1, U}, {1, A}},
+  };
+  for (const std::vector<Line>& lines : cases) {
     EntryList col;
     std::deque<std::u16string> model;
     int seed = 0;
-    for (std::size_t length : lengths) {
-      model.push_back(LineOf(length, seed++));
+    for (const Line& line : lines) {
+      model.push_back(LineOf(line.length, seed++, line.form));
       col.Append(model.back());
     }
     ExpectSame(col, model);
@@ -115,14 +148,14 @@ TEST(EntryListTest, KeepsLinesWholeAcrossChunkBoundaries) {
 TEST(EntryListTest, ViewsStayValidWhileAppending) {
   EntryList col;
   col.Append(u"first line\r\n");
-  const std::u16string_view first = col.Item(1);
-  std::vector<std::u16string_view> views;
+  const LineText first = col.Item(1);
+  std::vector<LineText> views;
   std::mt19937 random(11);
   for (int k = 0; k < 3000; ++k) {
     col.Append(LineOf(random() % 400, k));
     views.push_back(col.Item(col.Count()));
   }
-  col.Append(LineOf(2 * kChunk + 3, 1));
+  col.Append(LineOf(kChunk + 3, 0));
   EXPECT_EQ(first, u"first line\r\n");
   for (std::size_t k = 0; k < views.size(); ++k) {
     ASSERT_EQ(views[k].data(), col.Item(k + 2).data());
@@ -180,7 +213,7 @@ TEST(EntryListTest, ReorderedListsMatchAPlainListUnderRandomUse) {
         std::vector<std::uint32_t> order(model.size());
         for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
         std::shuffle(order.begin(), order.end(), random);
-        const std::u16string_view viewed = col.Item(order.front() + 1);
+        const LineText viewed = col.Item(order.front() + 1);
         std::deque<std::u16string> reordered;
         for (const std::uint32_t k : order) reordered.push_back(model[k]);
         col.Reorder(order);

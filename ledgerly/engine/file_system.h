@@ -61,7 +61,8 @@ class FileSystem {
   // Writes the text that shows `path` (a name or a relative path of this system) in a
   // line at `out`, which has room for path.size() units, and returns the end of what was
   // written. One path is always one line: control characters show as '?', and what does not
-  // decode shows as U+FFFD.
+  // decode shows as U+FFFD. Printable ASCII (0x20 to 0x7E) always shows as itself, so lines
+  // of such paths are made without asking.
   virtual char16_t* WriteDisplayText(char16_t* out, std::string_view path) const;
 };
 

@@ -15,6 +15,8 @@ void AppendGroupedNumber(std::u16string& out, std::int64_t value, char16_t thous
 inline constexpr std::size_t kGroupedNumberRoom = 26;
 // The same written at `out`, which has room for kGroupedNumberRoom units; returns the end.
 char16_t* WriteGroupedNumber(char16_t* out, std::int64_t value, char16_t thousands_separator);
+// The same one byte a character, for a separator below U+0100 given as its ISO 8859-1 byte.
+char* WriteGroupedNumber(char* out, std::int64_t value, char thousands_separator);
 
 std::u16string FormatGroupedNumber(std::int64_t value, char16_t thousands_separator);
 

@@ -57,28 +57,37 @@ class RankChainSort {
 // deeper, so they are never stored.
 struct SortRecord {
   std::uint64_t key_bytes;
-  const char16_t* rest;  // the line from where its key goes on
-  std::uint32_t rest_units : 28;
+  const void* rest;  // the line from where its key goes on, in the form the line is held
+  std::uint32_t rest_units : 27;
+  std::uint32_t latin1 : 1;
   std::uint32_t taken : 4;  // as NextNaturalKeyBytes counts it
   LineIndex line;           // its position in the list, counted from 0
 
   std::uint64_t NextKeyBytes() {
-    std::u16string_view text(rest, rest_units);
     std::uint32_t taken_now = taken;
-    const std::uint64_t next = NextNaturalKeyBytes(text, taken_now);
-    rest = text.data();
-    rest_units = static_cast<std::uint32_t>(text.size());
+    std::uint64_t next;
+    if (latin1) {
+      std::string_view text(static_cast<const char*>(rest), rest_units);
+      next = NextNaturalKeyBytesLatin1(text, taken_now);
+      rest = text.data();
+      rest_units = static_cast<std::uint32_t>(text.size());
+    } else {
+      std::u16string_view text(static_cast<const char16_t*>(rest), rest_units);
+      next = NextNaturalKeyBytes(text, taken_now);
+      rest = text.data();
+      rest_units = static_cast<std::uint32_t>(text.size());
+    }
     taken = taken_now;
     return next;
   }
 };
 
-// Lines are counted in 32 bits, and their lengths held in 28.
-constexpr std::size_t kLongestSortedLine = (std::size_t{1} << 28) - 1;
+// Lines are counted in 32 bits, and their lengths held in 27.
+constexpr std::size_t kLongestSortedLine = (std::size_t{1} << 27) - 1;
 bool FitsRecords(const EntryList& col) {
   if (col.Count() >= std::numeric_limits<LineIndex>::max()) return false;
   return std::all_of(col.begin(), col.end(),
-                     [](std::u16string_view line) { return line.size() <= kLongestSortedLine; });
+                     [](const LineText& line) { return line.size() <= kLongestSortedLine; });
 }
 
 // The positions of the lines of `col` in ascending natural order, counted from 0, with
@@ -89,8 +98,8 @@ void NaturalOrder(const EntryList& col, std::vector<LineIndex>& order,
                   std::vector<bool>& equal_to_previous) {
   std::vector<SortRecord> records(col.Count());
   for (std::size_t k = 0; k < records.size(); ++k) {
-    const std::u16string_view line = col.Item(k + 1);
-    records[k] = {0, line.data(), static_cast<std::uint32_t>(line.size()), 0,
+    const LineText line = col.Item(k + 1);
+    records[k] = {0, line.data(), static_cast<std::uint32_t>(line.size()), line.is_latin1(), 0,
                   static_cast<LineIndex>(k)};
   }
   equal_to_previous.assign(records.size(), false);
@@ -152,12 +161,14 @@ void SortCollection(EntryList& col) {
 
   if (!FitsRecords(col)) {
     // Beyond what the records can hold: the plain sort gives the same.
-    std::vector<std::u16string_view> lines(col.begin(), col.end());
-    ShellSortArray(lines, [](std::u16string_view picked, std::u16string_view other) {
+    std::vector<std::u16string> lines;
+    lines.reserve(count);
+    for (const LineText& line : col) lines.push_back(line.ToU16String());
+    ShellSortArray(lines, [](const std::u16string& picked, const std::u16string& other) {
       return IsStringLess(picked, other);
     });
     EntryList sorted;
-    for (const std::u16string_view line : lines) sorted.Append(line);
+    for (const std::u16string& line : lines) sorted.Append(line);
     col = std::move(sorted);
     return;
   }

@@ -64,10 +64,13 @@ char* WriteNaturalKey(char* out, std::u16string_view text) {
   return out;
 }
 
-std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& taken) {
+namespace {
+
+// The reader for either form a line is held in: `Unit` is char16_t, or unsigned char for
+// characters below U+0100 held one byte each.
+template <typename Unit>
+std::uint64_t NextKeyBytes(const Unit*& c, const Unit* const end, std::uint32_t& taken) {
   constexpr unsigned kRunMarker = u'0' + 1;
-  const char16_t* c = rest.data();
-  const char16_t* const end = c + rest.size();
   std::uint64_t bytes = 0;
   int room = 8;
   const auto put = [&](unsigned byte) {
@@ -89,7 +92,8 @@ std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& take
         continue;
       }
       char code[3];
-      const auto length = static_cast<std::uint32_t>(WriteCharacter(code, *c) - code);
+      const auto length =
+          static_cast<std::uint32_t>(WriteCharacter(code, static_cast<char16_t>(*c)) - code);
       while (room > 0 && taken < length) put(static_cast<unsigned char>(code[taken++]));
       if (taken < length) break;
       ++c;
@@ -98,9 +102,9 @@ std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& take
     }
     // A digit run: the marker and the length of the run without its leading zeros, then
     // its digits.
-    const char16_t* first = c;
+    const Unit* first = c;
     while (first != end && *first == u'0') ++first;
-    const char16_t* run_end = first;
+    const Unit* run_end = first;
     while (run_end != end && IsDigit(*run_end)) ++run_end;
     char header[7];
     const char* const header_end =
@@ -111,9 +115,26 @@ std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& take
     c = first;
     taken = kInDigits;
   }
-  rest = std::u16string_view(c, static_cast<std::size_t>(end - c));
   // Zeros past the key's end; a shift by all 64 bits would be undefined.
   return room == 8 ? 0 : bytes << (8 * room);
+}
+
+}  // namespace
+
+std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& taken) {
+  const char16_t* c = rest.data();
+  const char16_t* const end = c + rest.size();
+  const std::uint64_t bytes = NextKeyBytes(c, end, taken);
+  rest = std::u16string_view(c, static_cast<std::size_t>(end - c));
+  return bytes;
+}
+
+std::uint64_t NextNaturalKeyBytesLatin1(std::string_view& rest, std::uint32_t& taken) {
+  const auto* c = reinterpret_cast<const unsigned char*>(rest.data());
+  const auto* const end = c + rest.size();
+  const std::uint64_t bytes = NextKeyBytes(c, end, taken);
+  rest.remove_prefix(rest.size() - static_cast<std::size_t>(end - c));
+  return bytes;
 }
 
 std::string NaturalKey(std::u16string_view text) {

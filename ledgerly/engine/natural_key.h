@@ -31,5 +31,7 @@ std::string NaturalKey(std::u16string_view text);
 // the key's end, and moves `rest` and `taken` past them. Both start as the whole text and 0.
 inline constexpr std::uint32_t kInDigits = 15;
 std::uint64_t NextNaturalKeyBytes(std::u16string_view& rest, std::uint32_t& taken);
+// The same for a text of characters below U+0100 held one byte each (ISO 8859-1).
+std::uint64_t NextNaturalKeyBytesLatin1(std::string_view& rest, std::uint32_t& taken);
 
 }  // namespace ledgerly

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "natural_order.h"
@@ -80,12 +82,30 @@ TEST(NaturalKeyTest, AgreesWithTheComparisonOnRandomTexts) {
   }
 }
 
+// The whole key, read eight bytes at a time by `next` from `rest`.
+template <typename Text, typename Next>
+std::string ReadWholeKey(Text rest, Next next) {
+  std::string read;
+  std::uint32_t taken = 0;
+  for (;;) {
+    const std::uint64_t bytes = next(rest, taken);
+    for (int shift = 56; shift >= 0 && ((bytes >> shift) & 0xFF) != 0; shift -= 8) {
+      read.push_back(static_cast<char>((bytes >> shift) & 0xFF));
+    }
+    if ((bytes & 0xFF) == 0) return read;
+  }
+}
+
 // Read eight bytes at a time, the key is exactly NaturalKey's, whatever the boundaries cut:
-// three-byte characters, run lengths of one and of six bytes, digits, zeros at the ends.
+// three-byte characters, run lengths of one and of six bytes, digits, zeros at the ends. A
+// text held one byte a character gives the same key as its UTF-16 form, including the
+// characters below U+0100 that fold to ones above it.
 TEST(NaturalKeyTest, ReadEightBytesAtATimeGivesTheWholeKey) {
   std::mt19937 random(3);
-  const std::u16string pieces[] = {u"a", u"Z", u"/", u" ", u"\u00e9", u"\u0391", u"\uFFFF",
-                                   u"0", u"00", u"7", u"0042", u"999", u"."};
+  const std::u16string pieces[] = {u"a",      u"Z",      u"/",      u" ",      u"\u00e9",
+                                   u"\u00C0", u"\u00B5", u"\u00FF", u"\u007F", u"\u0391",
+                                   u"\uFFFF", u"0",      u"00",     u"7",      u"0042",
+                                   u"999",    u"."};
   std::vector<std::u16string> texts = {u"", u"0", u"000", u"a000", u"x" + std::u16string(300, u'7'),
                                        std::u16string(254, u'0') + u"1" + std::u16string(600, u'5')};
   for (int k = 0; k < 3000; ++k) {
@@ -95,17 +115,14 @@ TEST(NaturalKeyTest, ReadEightBytesAtATimeGivesTheWholeKey) {
     texts.push_back(text);
   }
   for (const std::u16string& text : texts) {
-    std::string read;
-    std::u16string_view rest = text;
-    std::uint32_t taken = 0;
-    for (;;) {
-      const std::uint64_t bytes = NextNaturalKeyBytes(rest, taken);
-      for (int shift = 56; shift >= 0 && ((bytes >> shift) & 0xFF) != 0; shift -= 8) {
-        read.push_back(static_cast<char>((bytes >> shift) & 0xFF));
-      }
-      if ((bytes & 0xFF) == 0) break;
+    const std::string key = NaturalKey(text);
+    ASSERT_EQ(ReadWholeKey(std::u16string_view(text), NextNaturalKeyBytes), key)
+        << std::string(text.begin(), text.end());
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit <= 0xFF; })) {
+      const std::string latin1(text.begin(), text.end());
+      ASSERT_EQ(ReadWholeKey(std::string_view(latin1), NextNaturalKeyBytesLatin1), key)
+          << latin1;
     }
-    ASSERT_EQ(read, NaturalKey(text)) << std::string(text.begin(), text.end());
   }
 }
 

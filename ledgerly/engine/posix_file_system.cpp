@@ -27,7 +27,8 @@ constexpr int kPassThroughFlags = O_RDONLY;
 
 class UniqueFd {
  public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
   ~UniqueFd() { Reset(-1); }
   UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   UniqueFd& operator=(UniqueFd&& other) noexcept {
@@ -45,7 +46,28 @@ class UniqueFd {
     fd_ = fd;
   }
 
-  int fd_;
+  int fd_ = -1;
+};
+
+// A directory held open along the walked path: a descriptor, or the stream of a directory
+// whose search has ended, kept whole so that its children open from it at no further cost.
+class HeldDirectory {
+ public:
+  explicit HeldDirectory(UniqueFd fd) : fd_(std::move(fd)) {}
+  explicit HeldDirectory(DIR* dir) : dir_(dir) {}
+  ~HeldDirectory() {
+    if (dir_ != nullptr) closedir(dir_);
+  }
+  HeldDirectory(HeldDirectory&& other) noexcept
+      : fd_(std::move(other.fd_)), dir_(std::exchange(other.dir_, nullptr)) {}
+  HeldDirectory& operator=(HeldDirectory&&) = delete;
+
+  // -1 when the directory could not be opened.
+  int Get() const { return dir_ != nullptr ? dirfd(dir_) : fd_.Get(); }
+
+ private:
+  UniqueFd fd_;
+  DIR* dir_ = nullptr;
 };
 
 // Opens the directory at `path` with `flags`. A path that is too long for the system to take
@@ -120,30 +142,37 @@ struct PosixFileSystem::WalkPath {
   // component at a time from the deepest one held.
   static constexpr std::size_t kMaxHeldLevels = 64;
 
-  std::string root;                     // ends in '/'; empty outside a walk
-  std::vector<UniqueFd> fds;            // fds[0] is the root; fds[i] the directory names[i - 1]
+  // A directory opened for its search.
+  struct Opened {
+    UniqueFd fd;
+    // Whether its children come next, so that its stream is to be held once its search has
+    // ended (Hold), under `name`; the root has none.
+    bool hold = false;
+    std::string_view name;
+  };
+
+  std::string root;                // ends in '/'; empty outside a walk
+  std::vector<HeldDirectory> dirs;  // dirs[0] is the root; dirs[i] the directory names[i - 1]
   std::vector<std::string> names;
 
   void Clear() {
-    fds.clear();
+    dirs.clear();
     names.clear();
   }
 
   // Opens `dir_path` for reading, from its parent's descriptor when it lies below the root.
-  UniqueFd Open(const std::string& dir_path) {
+  Opened Open(const std::string& dir_path) {
     if (root.empty() || dir_path.compare(0, root.size(), root) != 0) {
-      return OpenDirectory(dir_path, O_RDONLY);
+      return {OpenDirectory(dir_path, O_RDONLY), false, {}};
     }
     const std::vector<std::string_view> components =
         Components(std::string_view(dir_path).substr(root.size()));
     if (components.empty()) {
       // The directory the user picked may itself be a link they chose: opened as given.
       Clear();
-      UniqueFd fd = OpenDirectory(dir_path, O_RDONLY);
-      fds.emplace_back(fd.Valid() ? fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0) : -1);
-      return fd;
+      return {OpenDirectory(dir_path, O_RDONLY), true, {}};
     }
-    if (fds.empty()) fds.push_back(OpenDirectory(root, kPassThroughFlags));
+    if (dirs.empty()) dirs.emplace_back(OpenDirectory(root, kPassThroughFlags));
 
     // Keep the levels shared with the path searched last; the directory itself is always
     // opened afresh from its parent.
@@ -152,40 +181,44 @@ struct PosixFileSystem::WalkPath {
            names[kept] == components[kept]) {
       ++kept;
     }
-    fds.resize(kept + 1);
+    while (dirs.size() > kept + 1) dirs.pop_back();
     names.resize(kept);
 
     UniqueFd below_held;  // a level deeper than those held
     for (std::size_t i = kept; i < components.size(); ++i) {
       const bool last = i + 1 == components.size();
-      const int parent = below_held.Valid() ? below_held.Get() : fds.back().Get();
-      if (parent < 0) return UniqueFd();
+      const int parent = below_held.Valid() ? below_held.Get() : dirs.back().Get();
+      if (parent < 0) return {};
       UniqueFd fd(openat(parent, std::string(components[i]).c_str(),
                          (last ? O_RDONLY : kPassThroughFlags) | O_DIRECTORY | O_NOFOLLOW |
                              O_CLOEXEC));
-      if (!fd.Valid()) return fd;
-      if (last) return KeepCopy(std::move(fd), components[i], below_held.Valid());
-      if (below_held.Valid() || fds.size() >= kMaxHeldLevels) {
+      if (!fd.Valid()) return {};
+      if (last) {
+        const bool hold = !below_held.Valid() && dirs.size() < kMaxHeldLevels;
+        return {std::move(fd), hold, components[i]};
+      }
+      if (below_held.Valid() || dirs.size() >= kMaxHeldLevels) {
         below_held = std::move(fd);
       } else {
-        fds.push_back(std::move(fd));
+        dirs.emplace_back(std::move(fd));
         names.emplace_back(components[i]);
       }
     }
-    return UniqueFd();
+    return {};
   }
 
-  // Holds a copy of the descriptor of a directory about to be searched, as its children
-  // come next; the search itself owns `fd`.
-  UniqueFd KeepCopy(UniqueFd fd, std::string_view name, bool beyond_held) {
-    if (!beyond_held && fds.size() < kMaxHeldLevels) {
-      UniqueFd copy(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
-      if (copy.Valid()) {
-        fds.push_back(std::move(copy));
-        names.emplace_back(name);
-      }
+  // Takes over the stream of a directory that Open said to hold; its search reads it until
+  // its end, and its children then open from it. Throws, and takes nothing, when memory
+  // runs out.
+  void Hold(DIR* dir, std::string_view name) {
+    const bool named = !dirs.empty();
+    if (named) names.emplace_back(name);
+    try {
+      dirs.emplace_back(dir);
+    } catch (...) {
+      if (named) names.pop_back();
+      throw;
     }
-    return fd;
   }
 };
 
@@ -193,7 +226,7 @@ struct PosixFileSystem::Search {
   ~Search() { Close(); }
 
   void Close() {
-    if (dir != nullptr) closedir(dir);
+    if (dir != nullptr && owns_dir) closedir(dir);
     dir = nullptr;
     name = std::string_view();
   }
@@ -222,6 +255,7 @@ struct PosixFileSystem::Search {
   }
 
   DIR* dir = nullptr;
+  bool owns_dir = true;   // else the walk holds it, and closes it
   std::string path;       // ends in '/'
   std::string_view name;  // the name given last, inside readdir's buffer until the next call
   unsigned char type = DT_UNKNOWN;
@@ -235,25 +269,37 @@ PosixFileSystem::~PosixFileSystem() = default;
 void PosixFileSystem::EndSearch() { search_->Close(); }
 
 void PosixFileSystem::BeginWalk(const std::string& root) {
+  // An open search may read a stream that the walk holds.
+  EndSearch();
   walk_->Clear();
   walk_->root = root;
   if (!walk_->root.empty() && walk_->root.back() != '/') walk_->root += '/';
 }
 
 void PosixFileSystem::EndWalk() {
+  EndSearch();
   walk_->Clear();
   walk_->root.clear();
 }
 
 bool PosixFileSystem::StartSearch(const std::string& dir_path, std::string* name) {
   EndSearch();
-  UniqueFd fd = walk_->Open(dir_path);
-  if (!fd.Valid()) return false;
-  DIR* dir = fdopendir(fd.Get());
+  WalkPath::Opened opened = walk_->Open(dir_path);
+  if (!opened.fd.Valid()) return false;
+  DIR* dir = fdopendir(opened.fd.Get());
   if (dir == nullptr) return false;
-  fd.Release();
+  opened.fd.Release();
+  if (opened.hold) {
+    try {
+      walk_->Hold(dir, opened.name);
+    } catch (...) {
+      closedir(dir);
+      throw;
+    }
+  }
 
   search_->dir = dir;
+  search_->owns_dir = !opened.hold;
   search_->path = dir_path;
   if (search_->path.empty() || search_->path.back() != '/') search_->path += '/';
   return NextName(name);

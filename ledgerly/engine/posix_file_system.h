@@ -5,9 +5,10 @@
 // such a directory is opened one component at a time.
 //
 // During a walk, the directories below the walked one are opened from their parent's
-// descriptor without following links, and the descriptors on the way to the directory
-// searched last are kept, so that the next one, nearly always a child of one of them, costs
-// a single openat.
+// descriptor without following links, and the directories on the way to the directory
+// searched last are kept open (a searched one as its own stream, so holding it costs no
+// further descriptor), so that the next one, nearly always a child of one of them, costs a
+// single openat.
 //
 // A symbolic link is an entry of its own: a file, never searched into. Its length is that of
 // the file it points to. Every descriptor is closed on exec.

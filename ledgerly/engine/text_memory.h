@@ -7,10 +7,11 @@
 
 namespace ledgerly {
 
-// `bytes` of zeroed, writable memory; throws std::bad_alloc when there is none.
-char16_t* AllocateTextMemory(std::size_t bytes);
+// `bytes` of zeroed, writable memory, aligned for any text; throws std::bad_alloc when there
+// is none.
+char* AllocateTextMemory(std::size_t bytes);
 
 // Gives back memory that AllocateTextMemory returned for the same `bytes`.
-void FreeTextMemory(char16_t* units, std::size_t bytes) noexcept;
+void FreeTextMemory(char* memory, std::size_t bytes) noexcept;
 
 }  // namespace ledgerly

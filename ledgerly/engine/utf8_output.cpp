@@ -68,6 +68,19 @@ char* WriteUtf8(char* out, std::u16string_view text) {
   return out;
 }
 
+char* WriteLatin1AsUtf8(char* out, std::string_view latin1) {
+  for (const char byte : latin1) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c < 0x80) {
+      *out++ = byte;
+    } else {
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 std::string ToUtf8(std::u16string_view text) {
   std::string out(3 * text.size(), '\0');
   out.resize(static_cast<std::size_t>(WriteUtf8(out.data(), text) - out.data()));

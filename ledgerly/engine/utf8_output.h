@@ -12,5 +12,7 @@ std::string ToUtf8(std::u16string_view text);
 // The same written at `out`, which has room for three bytes a unit; returns the end of what
 // was written.
 char* WriteUtf8(char* out, std::u16string_view text);
+// The same for characters below U+0100 held one byte each, with room for two bytes a byte.
+char* WriteLatin1AsUtf8(char* out, std::string_view latin1);
 
 }  // namespace ledgerly

@@ -25,6 +25,18 @@ TEST(Utf8OutputTest, ToUtf8EncodesAndReplacesLoneSurrogates) {
   EXPECT_EQ(ToUtf8(high_at_end), "d\xEF\xBF\xBD");
 }
 
+TEST(Utf8OutputTest, Latin1TextEncodesAsItsUtf16FormDoes) {
+  std::string latin1;
+  std::u16string utf16;
+  for (int c = 1; c < 0x100; ++c) {
+    latin1.push_back(static_cast<char>(c));
+    utf16.push_back(static_cast<char16_t>(c));
+  }
+  std::string out(2 * latin1.size(), '\0');
+  out.resize(static_cast<std::size_t>(WriteLatin1AsUtf8(out.data(), latin1) - out.data()));
+  EXPECT_EQ(out, ToUtf8(utf16));
+}
+
 TEST(Utf8OutputTest, DecodingThenEncodingGivesTheValidBytesBack) {
   const std::string valid = "d\xC3\xA9j\xC3\xA0 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x8E\xB5.txt";
   EXPECT_EQ(ToUtf8(DisplayText(valid)), valid);

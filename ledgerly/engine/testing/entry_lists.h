@@ -15,7 +15,9 @@ inline EntryList ListOf(const std::vector<std::u16string>& lines) {
 }
 
 inline std::vector<std::u16string> LinesOf(const EntryList& col) {
-  return {col.begin(), col.end()};
+  std::vector<std::u16string> lines;
+  for (const LineText& line : col) lines.push_back(line.ToU16String());
+  return lines;
 }
 
 }  // namespace ledgerly::testing

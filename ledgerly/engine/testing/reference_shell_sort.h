@@ -53,7 +53,7 @@ void ReferenceShellSort(BasicEntryList<Text>& col, Less less) {
 template <typename Less>
 void ReferenceShellSort(EntryList& col, Less less) {
   BasicEntryList<std::u16string> items;
-  for (const std::u16string_view line : col) items.Append(std::u16string(line));
+  for (const LineText& line : col) items.Append(line.ToU16String());
   ReferenceShellSort(items, less);
   EntryList sorted;
   for (const std::u16string& line : items) sorted.Append(line);
