@@ -36,6 +36,11 @@ bool ReadLines(const char* path, EntryList& col) {
   std::u16string line;
   std::size_t kept = 0;  // the start of a line that the last block cut, at the front
   const auto append = [&](std::string_view bytes) {
+    // Printable ASCII shows as itself, and is held one byte a character as it is.
+    if (IsPrintableAscii(bytes)) {
+      col.Append(LineText::Latin1(bytes));
+      return;
+    }
     if (line.size() < bytes.size()) line.resize(bytes.size());
     const char16_t* const end = WriteDisplayText(line.data(), bytes);
     col.Append(std::u16string_view(line.data(), static_cast<std::size_t>(end - line.data())));

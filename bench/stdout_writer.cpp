@@ -42,16 +42,16 @@ void StdoutWriter::AppendUtf8(const LineText& text) {
     AppendUtf8(text.utf16());
     return;
   }
-  // Two bytes a character at most.
+  // Two bytes a character at most; a long text goes in pieces.
   std::string_view rest = text.latin1();
-  while (!rest.empty()) {
-    const std::string_view piece = rest.substr(0, kPiece);
-    if (used_ + 2 * piece.size() > kCapacity) Flush();
-    used_ = static_cast<std::size_t>(WriteLatin1AsUtf8(buffer_.get() + used_, piece) -
-                                     buffer_.get());
-    if (used_ >= kFlushAt) Flush();
-    rest.remove_prefix(piece.size());
+  while (rest.size() > kPiece) {
+    AppendUtf8(LineText::Latin1(rest.substr(0, kPiece)));
+    rest.remove_prefix(kPiece);
   }
+  if (used_ + 2 * rest.size() > kCapacity) Flush();
+  used_ = static_cast<std::size_t>(WriteLatin1AsUtf8(buffer_.get() + used_, rest) -
+                                   buffer_.get());
+  if (used_ >= kFlushAt) Flush();
 }
 
 bool StdoutWriter::Flush() {

@@ -1,6 +1,8 @@
 #include "utf8_output.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -69,14 +71,34 @@ char* WriteUtf8(char* out, std::u16string_view text) {
 }
 
 char* WriteLatin1AsUtf8(char* out, std::string_view latin1) {
-  for (const char byte : latin1) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (c < 0x80) {
-      *out++ = byte;
-    } else {
-      *out++ = static_cast<char>(0xC0 | (c >> 6));
-      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  const char* p = latin1.data();
+  const std::size_t n = latin1.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // ASCII, nearly all of most listings, is copied as it is, sixteen bytes and then eight
+    // at a time.
+#ifdef __SSE2__
+    while (i + 16 <= n) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      if (_mm_movemask_epi8(bytes) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+      out += 16;
+      i += 16;
     }
+#endif
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      std::memcpy(out, &word, sizeof word);
+      out += 8;
+      i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) *out++ = p[i++];
+    if (i == n) break;
+    const auto c = static_cast<unsigned char>(p[i++]);
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   }
   return out;
 }

@@ -32,9 +32,22 @@ TEST(Utf8OutputTest, Latin1TextEncodesAsItsUtf16FormDoes) {
     latin1.push_back(static_cast<char>(c));
     utf16.push_back(static_cast<char16_t>(c));
   }
-  std::string out(2 * latin1.size(), '\0');
-  out.resize(static_cast<std::size_t>(WriteLatin1AsUtf8(out.data(), latin1) - out.data()));
-  EXPECT_EQ(out, ToUtf8(utf16));
+  const auto encoded = [](const std::string& text) {
+    std::string out(2 * text.size(), '\0');
+    out.resize(static_cast<std::size_t>(WriteLatin1AsUtf8(out.data(), text) - out.data()));
+    return out;
+  };
+  EXPECT_EQ(encoded(latin1), ToUtf8(utf16));
+  // One character above ASCII anywhere in texts around the eight- and sixteen-byte steps.
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text(length, 'a');
+      text[at] = '\xE9';
+      std::u16string wide(length, u'a');
+      wide[at] = u'\u00E9';
+      ASSERT_EQ(encoded(text), ToUtf8(wide)) << length << " " << at;
+    }
+  }
 }
 
 TEST(Utf8OutputTest, DecodingThenEncodingGivesTheValidBytesBack) {
