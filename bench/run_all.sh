@@ -37,7 +37,7 @@ bash "$root/bench/sort_bench.sh" "$build/bin/ledgerly-dump" | tee "$log/sort.txt
 
 echo
 echo "=== summary"
-grep -E '^(tree: |walk pair|dump |fs-walk )' "$log/walk.txt"
+grep -E '^(tree: |command|pair|dump |fs-walk |find )' "$log/walk.txt"
 grep -E '^memory per line' "$log/memory.txt" | sed 's/^/pending lines: /'
 grep -E '^peak while' "$log/memory-sorted.txt" | sed 's/^/sorted listing: /'
 grep -E '^BM_ShowNextBatch' "$log/batch.txt" |
