@@ -9,12 +9,12 @@ dump=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# 48 MB of 48-byte lines: about 96 MB as the listing's UTF-16 text.
+# 96 MB of 48-byte lines: about 96 MB of the listing's text too, one byte a character.
 python3 -c '
 import sys
 line = b"home/dir12/sub3/2019-04 Garden/Photo0042.JPG %02d\n"
 with open(sys.argv[1], "wb") as f:
-    for k in range(1000):
+    for k in range(2000):
         f.write(b"".join(line % (n % 100) for n in range(1000)))
 ' "$work/lines.txt"
 

@@ -2,6 +2,7 @@
 // of txtMain kept until the tool takes it, with a count of the batches shown.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <set>
@@ -14,8 +15,12 @@ namespace ledgerly {
 
 class SilentListingWindow final : public ListingWindow {
  public:
-  explicit SilentListingWindow(std::initializer_list<Option> checked) : checked_(checked) {}
-  explicit SilentListingWindow(std::set<Option> checked) : checked_(std::move(checked)) {}
+  explicit SilentListingWindow(std::initializer_list<Option> checked) {
+    for (const Option option : checked) Check(option);
+  }
+  explicit SilentListingWindow(const std::set<Option>& checked) {
+    for (const Option option : checked) Check(option);
+  }
 
   void SetListingText(std::u16string text) override {
     if (!text.empty()) {  // not the clearing at the start of a listing
@@ -27,7 +32,8 @@ class SilentListingWindow final : public ListingWindow {
   void SetInfoCaption(const std::u16string&) override {}
   void RepaintInfo() override {}
   void SetBusyPointer(bool) override {}
-  bool IsChecked(Option option) const override { return checked_.count(option) != 0; }
+  // The engine asks at every line; like a menu's check mark, the answer is at hand.
+  bool IsChecked(Option option) const override { return checked_[static_cast<std::size_t>(option)]; }
 
   // The text of txtMain, which is left empty.
   std::u16string TakeText() { return std::move(text_); }
@@ -36,7 +42,9 @@ class SilentListingWindow final : public ListingWindow {
   }
 
  private:
-  std::set<Option> checked_;
+  void Check(Option option) { checked_[static_cast<std::size_t>(option)] = true; }
+
+  std::array<bool, 4> checked_{};
   std::u16string text_;
   std::size_t shown_ = 0;
   std::size_t batches_ = 0;
