@@ -2,11 +2,11 @@
 //
 // EntryList holds the lines of a listing, packed: the text of all lines lies in large chunks
 // that never move, one byte a character for lines that fit (line_text.h), and each line
-// costs one 32-bit offset and one bit besides its text. Appending
-// copies the text in, reading any position and removing lines at the front take constant
-// time, and a chunk is freed as soon as none of its lines is left. Reorder() puts the lines
-// into another order without moving their text. A view given by Item() stays valid while
-// lines are appended or reordered, until its line is removed or the list is replaced.
+// costs one 32-bit offset and one bit besides its text. Appending copies the text in,
+// reading any position and removing lines at the front take constant time, and a chunk is
+// freed as soon as none of its lines is left. Reorder() puts the lines into another order
+// without moving their text. A view given by Item() stays valid while lines are appended or
+// reordered, until its line is removed or the list is replaced.
 //
 // BasicEntryList is a plain double-ended list of texts, for the walk's work list, which also
 // inserts at the front.

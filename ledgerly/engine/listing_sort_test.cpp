@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -42,10 +44,13 @@ TEST(SortCollectionTest, SortsTheExamples) {
 }
 
 // Names built to collide: the same name in other cases and with other leading zeros, and
-// exact copies, so that many lines are equal in natural order without being identical.
+// exact copies, so that many lines are equal in natural order without being identical. The
+// last stems make lines that the list holds one byte a character and lines it holds as
+// UTF-16 collide too: U+00B5 folds to U+03BC, as U+039C does.
 std::u16string RandomLine(std::mt19937& random, int variety, const std::u16string& prefix) {
-  static const std::vector<std::u16string> stems = {u"a",      u"A",    u"b",    u"B", u"Photo ",
-                                                    u"photo ", u"dir/", u"DIR/", u"x"};
+  static const std::vector<std::u16string> stems = {
+      u"a",      u"A",      u"b",      u"B",      u"Photo ", u"photo ", u"dir/",
+      u"DIR/",   u"x",      u"\u00E9", u"\u00C9", u"\u00B5", u"\u039C", u"\u03BC"};
   static const std::vector<std::u16string> numbers = {u"1",   u"01", u"001", u"2", u"10",
                                                       u"010", u"9",  u"0",   u"00"};
   std::u16string line = prefix;
@@ -63,7 +68,7 @@ TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnRandomLists) {
   for (int count = 0; count <= 300; count += 1 + count / 10) counts.push_back(count);
   for (int count : {32, 64, 128, 256, 512, 1024}) counts.push_back(count);
   for (int count : counts) {
-    for (int variety : {2, 4, 9}) {
+    for (int variety : {2, 4, 9, 14}) {
       EntryList expected;
       // A shared path as long as several sort steps of the keys.
       const std::u16string prefix = count % 2 ? u"home/user/Pictures/2024/" : u"";
@@ -115,6 +120,27 @@ TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnItsWorstCase) {
   EntryList col = ListOf(lines);
   SortCollection(col);
   EXPECT_EQ(LinesOf(col), expected);
+}
+
+// The only lines that are equal in natural order without being identical are one held one
+// byte a character and one held as UTF-16: their order is still the Shell sort's.
+TEST(SortCollectionTest, LinesEqualOnlyAcrossTheirFormsGetTheShellSortsOrder) {
+  std::mt19937 random(8);
+  std::vector<std::u16string> lines = {u"\u00B5 - 1\r\n", u"\u039C - 1\r\n"};
+  for (int k = 0; k < 60; ++k) {
+    lines.push_back(u"n" + std::u16string(1, static_cast<char16_t>(u'a' + k % 26)) +
+                    std::u16string(static_cast<std::size_t>(k / 26 + 1), u'q'));
+  }
+  for (int round = 0; round < 40; ++round) {
+    std::shuffle(lines.begin(), lines.end(), random);
+    std::vector<std::u16string> expected = lines;
+    ShellSortArray(expected, [](const std::u16string& a, const std::u16string& b) {
+      return IsStringLess(a, b);
+    });
+    EntryList col = ListOf(lines);
+    SortCollection(col);
+    ASSERT_EQ(LinesOf(col), expected) << round;
+  }
 }
 
 TEST(SortCollectionTest, KeepsTheOrderOfIdenticalLinesAndAllDistinctLists) {
