@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process figures of the listing sort: `ledgerly-dump --sort-lines FILE` against
 # `sort -V --parallel=1 FILE` (a natural sort) and against `LC_ALL=C sort --parallel=1 FILE`
-# (a plain byte sort, the floor), side by side in one hyperfine run per input, warm cache.
-# Prints the median times and both ratios, of wall time and of user + system time.
+# (a plain byte sort, the floor), run in turn round after round (paired_runs.py) for each
+# input, warm cache. Prints the median times and both ratios, of wall time and of user +
+# system time.
 #
 #   bench/sort_bench.sh [LEDGERLY_DUMP [DATA_DIR]]
 #
@@ -19,7 +20,6 @@ dump=${1:-$root/build/bin/ledgerly-dump}
 data=${2:-/tmp/ledgerly-sort-bench}
 runs=${RUNS:-5}
 [ -x "$dump" ] || { echo "sort_bench: no ledgerly-dump at $dump (build it first)" >&2; exit 1; }
-command -v hyperfine >/dev/null || { echo "sort_bench: hyperfine is missing (scripts/setup)" >&2; exit 1; }
 mkdir -p "$data"
 
 make_input() {  # KIND COUNT FILE
@@ -72,31 +72,22 @@ inputs=(
   "variants 1048576 variants-1048576.txt"
   "worst 1048576 worst-1048576.txt"
 )
-printf '%-24s %8s %10s %9s %10s %8s %8s %9s\n' input lines "ledgerly s" "sort -V s" "C sort s" \
-  "/ sort-V" "/ C sort" "CPU / C"
 for input in "${inputs[@]}"; do
   read -r kind count name <<<"$input"
   file=$data/$name
   make_input "$kind" "$count" "$file"
   # The sort must keep every line: compare the multisets of input and output.
   if ! cmp -s <(LC_ALL=C sort "$file") \
-      <("$dump" --sort-lines "$file" 2>"$data/stages.txt" | LC_ALL=C sort); then
+      <("$dump" --sort-lines "$file" 2>/dev/null | LC_ALL=C sort); then
     echo "sort_bench: the sorted output of $name does not hold the same lines" >&2
     exit 1
   fi
-  json=$data/$name.json
-  # hyperfine's notes on outliers go to a log beside the inputs, not between the figures.
-  LC_ALL=C hyperfine --style none --warmup 1 --runs "$runs" -N --export-json "$json" \
-    "$dump --sort-lines $file" "sort -V --parallel=1 $file" "sort --parallel=1 $file" \
-    >/dev/null 2>>"$data/hyperfine.log"
-  python3 - "$json" "$name" "$count" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-ours, natural, byte = (r["median"] for r in results)
-cpu = [r["user"] + r["system"] for r in results]
-print(f"{sys.argv[2]:<24} {int(sys.argv[3]):>8} {ours:>10.3f} {natural:>9.3f} {byte:>10.3f}"
-      f" {ours / natural:>8.2f} {ours / byte:>8.2f} {cpu[0] / cpu[2]:>9.2f}")
-PY
-  echo "    ledgerly stages: $(cat "$data/stages.txt")"
+  echo "== $name ($count lines)"
+  python3 "$root/bench/paired_runs.py" --runs "$runs" --warmup 1 \
+    --cmd "ledgerly-dump --sort-lines" "$dump --sort-lines $file" \
+    --cmd "sort -V" "env LC_ALL=C sort -V --parallel=1 $file" \
+    --cmd "C sort (byte order)" "env LC_ALL=C sort --parallel=1 $file" \
+    --pair "ledgerly / sort -V" "ledgerly-dump --sort-lines" "sort -V" "<= 0.40" \
+    --pair "ledgerly / C sort (floor)" "ledgerly-dump --sort-lines" "C sort (byte order)" "<= 1.00"
+  echo "    ledgerly stages, one run: $("$dump" --sort-lines "$file" 2>&1 >/dev/null)"
 done
-echo "(medians of $runs runs each; targets: / sort -V 0.40 or less, / C sort 1.00 or less)"
