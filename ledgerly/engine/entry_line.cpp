@@ -18,6 +18,9 @@ View StripLastDot(View path) {
 
 constexpr std::u16string_view kSizeSeparator = u" - ";
 constexpr std::u16string_view kLineEnd = u"\r\n";
+// The same for lines made one byte a character.
+constexpr std::string_view kSizeSeparator8 = " - ";
+constexpr std::string_view kLineEnd8 = "\r\n";
 
 }  // namespace
 
@@ -67,8 +70,6 @@ void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPat
 
 void EntryLineBuilder::AddLatin1Line(std::string_view name, std::optional<std::int64_t> length,
                                      EntryList& colLines) {
-  constexpr std::string_view kSizeSeparator8 = " - ";
-  constexpr std::string_view kLineEnd8 = "\r\n";
   const std::size_t room =
       name.size() + kSizeSeparator8.size() + kGroupedNumberRoom + kLineEnd8.size();
   if (latin1_line_.size() < room) latin1_line_.resize(room);

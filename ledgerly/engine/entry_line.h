@@ -35,13 +35,13 @@ class EntryLineBuilder {
   void AddEntry(std::string_view sRoot, std::string_view sRelPath, EntryList& colLines);
 
  private:
-  FileSystem& file_system_;
-  const ListingWindow& window_;
-  char16_t thousands_separator_;
   // The line of a path of printable ASCII, made one byte a character.
   void AddLatin1Line(std::string_view name, std::optional<std::int64_t> length,
                      EntryList& colLines);
 
+  FileSystem& file_system_;
+  const ListingWindow& window_;
+  char16_t thousands_separator_;
   // Reused for every entry, so that a line costs no allocation of its own.
   std::string full_path_;
   std::u16string line_;
