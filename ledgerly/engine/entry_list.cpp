@@ -126,7 +126,8 @@ void EntryList::Append(const LineText& text) {
     Append(text.utf16());
     return;
   }
-  std::memcpy(AddLine(text.size(), false), text.data(), text.size());
+  char* const to = AddLine(text.size(), false);
+  if (!text.empty()) std::memcpy(to, text.data(), text.size());  // an empty line has no memory
 }
 
 char* EntryList::AddLine(std::size_t bytes, bool utf16) {

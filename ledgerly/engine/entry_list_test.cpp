@@ -79,6 +79,11 @@ TEST(EntryListTest, AppendsReadsAndRemovesAtTheFront) {
     col.Append(line);
     model.emplace_back(line);
   }
+  // Lines given in their one-byte form, the empty one too.
+  col.Append(LineText::Latin1("caf\xE9\r\n"));
+  model.emplace_back(u"caf\u00E9\r\n");
+  col.Append(LineText::Latin1(""));
+  model.emplace_back();
   ExpectSame(col, model);
   col.RemoveFirst();
   model.pop_front();
@@ -86,7 +91,7 @@ TEST(EntryListTest, AppendsReadsAndRemovesAtTheFront) {
   col.RemoveFirst(2);
   model.erase(model.begin(), model.begin() + 2);
   ExpectSame(col, model);
-  col.RemoveFirst(3);
+  col.RemoveFirst(5);
   ExpectSame(col, {});
   // An emptied list takes lines again.
   col.Append(u"again");
