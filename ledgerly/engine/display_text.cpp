@@ -59,20 +59,27 @@ bool IsPrintableAscii8(const unsigned char* p) {
   return (below_space | delete_or_above) == 0;
 }
 
+#ifdef __SSE2__
+// Whether all sixteen bytes of `x` lie in 0x20..0x7E.
+bool IsPrintableAscii16(__m128i x) {
+  const __m128i below = _mm_set1_epi8(0x20 - 1);
+  const __m128i above = _mm_set1_epi8(0x7F);
+  // Signed compares: bytes from 0x80 up count as negative and fail the first.
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, above));
+  return _mm_movemask_epi8(printable) == 0xFFFF;
+}
+#endif
+
 // Copies the printable ASCII at the start of `p` (at most `n` bytes) to `out` as UTF-16 and
 // returns how many bytes it took. Sixteen bytes are tested and widened at a time: this is
 // nearly all of most names.
 std::size_t CopyPrintableAscii(char16_t* out, const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
 #ifdef __SSE2__
-  const __m128i below = _mm_set1_epi8(0x20 - 1);
-  const __m128i above = _mm_set1_epi8(0x7F);
   const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= n; i += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    // Signed compares: bytes from 0x80 up count as negative and fail the first.
-    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, above));
-    if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+    if (!IsPrintableAscii16(x)) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(x, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(x, zero));
   }
@@ -91,12 +98,10 @@ bool IsPrintableAscii(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
 #ifdef __SSE2__
-  const __m128i below = _mm_set1_epi8(0x20 - 1);
-  const __m128i above = _mm_set1_epi8(0x7F);
   for (; i + 16 <= n; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, above));
-    if (_mm_movemask_epi8(printable) != 0xFFFF) return false;
+    if (!IsPrintableAscii16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)))) {
+      return false;
+    }
   }
 #endif
   for (; i + 8 <= n; i += 8) {

@@ -16,11 +16,24 @@ View StripLastDot(View path) {
   return dot == View::npos ? path : path.substr(0, dot);
 }
 
-constexpr std::u16string_view kSizeSeparator = u" - ";
-constexpr std::u16string_view kLineEnd = u"\r\n";
-// The same for lines made one byte a character.
-constexpr std::string_view kSizeSeparator8 = " - ";
-constexpr std::string_view kLineEnd8 = "\r\n";
+// ASCII, so that the same bytes end a line of either form.
+constexpr std::string_view kSizeSeparator = " - ";
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The most units a line of a name of `name_units` can take.
+std::size_t LineRoom(std::size_t name_units) {
+  return name_units + kSizeSeparator.size() + kGroupedNumberRoom + kLineEnd.size();
+}
+
+// Writes what follows the name in a line at `end`: the size when there is one, then CR LF.
+template <typename Unit>
+Unit* WriteLineEnd(Unit* end, std::optional<std::int64_t> length, Unit thousands_separator) {
+  if (length) {
+    end = std::copy(kSizeSeparator.begin(), kSizeSeparator.end(), end);
+    end = WriteGroupedNumber(end, *length, thousands_separator);
+  }
+  return std::copy(kLineEnd.begin(), kLineEnd.end(), end);
+}
 
 }  // namespace
 
@@ -55,31 +68,19 @@ void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPat
 
   // The line is written into a buffer that only ever grows, so building it costs neither an
   // allocation nor the clearing of its room.
-  const std::size_t room =
-      name.size() + kSizeSeparator.size() + kGroupedNumberRoom + kLineEnd.size();
-  if (line_.size() < room) line_.resize(room);
+  if (line_.size() < LineRoom(name.size())) line_.resize(LineRoom(name.size()));
   char16_t* const start = line_.data();
-  char16_t* end = file_system_.WriteDisplayText(start, name);
-  if (length) {
-    end = std::copy(kSizeSeparator.begin(), kSizeSeparator.end(), end);
-    end = WriteGroupedNumber(end, *length, thousands_separator_);
-  }
-  end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
+  char16_t* const end =
+      WriteLineEnd(file_system_.WriteDisplayText(start, name), length, thousands_separator_);
   colLines.Append(std::u16string_view(start, static_cast<std::size_t>(end - start)));
 }
 
 void EntryLineBuilder::AddLatin1Line(std::string_view name, std::optional<std::int64_t> length,
                                      EntryList& colLines) {
-  const std::size_t room =
-      name.size() + kSizeSeparator8.size() + kGroupedNumberRoom + kLineEnd8.size();
-  if (latin1_line_.size() < room) latin1_line_.resize(room);
+  if (latin1_line_.size() < LineRoom(name.size())) latin1_line_.resize(LineRoom(name.size()));
   char* const start = latin1_line_.data();
-  char* end = std::copy(name.begin(), name.end(), start);
-  if (length) {
-    end = std::copy(kSizeSeparator8.begin(), kSizeSeparator8.end(), end);
-    end = WriteGroupedNumber(end, *length, static_cast<char>(thousands_separator_));
-  }
-  end = std::copy(kLineEnd8.begin(), kLineEnd8.end(), end);
+  char* const end = WriteLineEnd(std::copy(name.begin(), name.end(), start), length,
+                                 static_cast<char>(thousands_separator_));
   colLines.Append(LineText::Latin1({start, static_cast<std::size_t>(end - start)}));
 }
 
