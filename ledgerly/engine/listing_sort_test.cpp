@@ -21,6 +21,21 @@ namespace {
 using testing::LinesOf;
 using testing::ListOf;
 
+// `lines` in the order of the plain Shell sort, the reference.
+std::vector<std::u16string> ShellSorted(std::vector<std::u16string> lines) {
+  ShellSortArray(lines, [](const std::u16string& a, const std::u16string& b) {
+    return IsStringLess(a, b);
+  });
+  return lines;
+}
+
+// `lines` in the order SortCollection gives them.
+std::vector<std::u16string> SortedByCollection(const std::vector<std::u16string>& lines) {
+  EntryList col = ListOf(lines);
+  SortCollection(col);
+  return LinesOf(col);
+}
+
 TEST(SortCollectionTest, SortsTheExamples) {
   using Lines = std::vector<std::u16string>;
   const std::vector<std::pair<Lines, Lines>> table = {
@@ -95,13 +110,7 @@ TEST(SortCollectionTest, GivesTheOrderOfThePlainSortOnLongLists) {
       for (char c : std::to_string(random() % 6000)) line += static_cast<char16_t>(c);
       lines.push_back(line + (random() % 2 ? u".JPG" : u".jpg"));
     }
-    std::vector<std::u16string> expected = lines;
-    ShellSortArray(expected, [](const std::u16string& a, const std::u16string& b) {
-      return IsStringLess(a, b);
-    });
-    EntryList col = ListOf(lines);
-    SortCollection(col);
-    EXPECT_EQ(LinesOf(col), expected) << count;
+    EXPECT_EQ(SortedByCollection(lines), ShellSorted(lines)) << count;
   }
 }
 
@@ -113,13 +122,7 @@ TEST(SortCollectionTest, GivesTheOrderOfTheReferenceOnItsWorstCase) {
     const std::u16string number = std::u16string(k % 3, u'0') + static_cast<char16_t>(u'0' + k % 7);
     lines.push_back((k % 2 == 0 ? u"z" : u"a") + std::u16string(k % 5 == 0 ? u"X" : u"x") + number);
   }
-  std::vector<std::u16string> expected = lines;
-  ShellSortArray(expected, [](const std::u16string& a, const std::u16string& b) {
-    return IsStringLess(a, b);
-  });
-  EntryList col = ListOf(lines);
-  SortCollection(col);
-  EXPECT_EQ(LinesOf(col), expected);
+  EXPECT_EQ(SortedByCollection(lines), ShellSorted(lines));
 }
 
 // The only lines that are equal in natural order without being identical are one held one
@@ -133,13 +136,7 @@ TEST(SortCollectionTest, LinesEqualOnlyAcrossTheirFormsGetTheShellSortsOrder) {
   }
   for (int round = 0; round < 40; ++round) {
     std::shuffle(lines.begin(), lines.end(), random);
-    std::vector<std::u16string> expected = lines;
-    ShellSortArray(expected, [](const std::u16string& a, const std::u16string& b) {
-      return IsStringLess(a, b);
-    });
-    EntryList col = ListOf(lines);
-    SortCollection(col);
-    ASSERT_EQ(LinesOf(col), expected) << round;
+    ASSERT_EQ(SortedByCollection(lines), ShellSorted(lines)) << round;
   }
 }
 
