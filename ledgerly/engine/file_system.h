@@ -1,20 +1,18 @@
-// The file system as the listing engine sees it: one directory search at a time, the
-// attributes of an entry and the length of a file, and how this system writes its paths and
-// shows its names. Paths are the system's own names as bytes (on Windows, UTF-16 carried as
-// WTF-8), with the system's separator between components. Nothing here writes to the disk.
+// The file system as the listing engine sees it: the search of a whole directory, which gives
+// each entry's name with its attributes (and, when asked, its length) as the system's search
+// reports them, and how this system writes its paths and shows its names. Paths are the
+// system's own names as bytes (on Windows, UTF-16 carried as WTF-8), with the system's
+// separator between components. Nothing here writes to the disk.
 //
 // PosixFileSystem and Win32FileSystem are the real implementations; tests use FakeFileSystem.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-namespace ledgerly {
+#include "directory_entries.h"
 
-// Attribute bit that marks a directory.
-inline constexpr std::uint32_t kDirectoryAttribute = 16;
+namespace ledgerly {
 
 class FileSystem {
  public:
@@ -22,34 +20,25 @@ class FileSystem {
 
   // Marks the start of a walk of `root` (which ends in the separator). Until EndWalk, a file
   // system that can reaches each directory below `root` from its parent without following a
-  // symbolic link at any step, so that what is searched is what the parent's search reported,
-  // even when a link took the directory's place meanwhile; such a search fails (PosixFileSystem
-  // does; Win32FileSystem says what it cannot). `root` itself, the directory the user picked,
-  // is opened as given, and so is any path outside it. A file system without links (an
-  // in-memory one) has nothing to do here.
+  // link at any step, so that what is searched is what the parent's search reported, even
+  // when a link took the directory's place meanwhile; such a search fails. `root` itself, the
+  // directory the user picked, is opened as given, and so is any path outside it. A file
+  // system without links (an in-memory one) has nothing to do here.
+  //
+  // Between BeginWalk and EndWalk, SearchDirectory may be called from several threads at
+  // once (the walk reads ahead); everything else is called from one thread.
   virtual void BeginWalk(const std::string& root) { (void)root; }
   // Ends the walk and lets go of what it held, so that no directory stays open (and its
-  // volume busy) between listings.
+  // volume busy) between listings. No search is running when it is called.
   virtual void EndWalk() {}
 
-  // Starts a search of the directory `dir_path` (which ends in the separator) and ends any
-  // search that was open. Gives its first name in `name`, "." and ".." included, in the
-  // system's own order. Returns false, and gives no name, when the directory cannot be
-  // searched (missing, refused, not a directory) or holds nothing.
-  virtual bool StartSearch(const std::string& dir_path, std::string* name) = 0;
-
-  // Gives the next name of the open search. Returns false after its last name, and also
-  // when reading fails midway, which ends the search: the same name is never given twice.
-  virtual bool NextName(std::string* name) = 0;
-
-  // The attribute bits of the entry at `path` itself: a link (a symbolic link, a junction)
-  // is not followed and counts as a file. Empty when the entry cannot be queried.
-  virtual std::optional<std::uint32_t> Attributes(const std::string& path) = 0;
-
-  // The length in bytes of the file at `path`, following links. Empty when the path names
-  // no file that can be measured: missing, refused, a directory, a link to a directory, a
-  // dangling link, or a path that ends in the separator.
-  virtual std::optional<std::int64_t> FileLength(const std::string& path) = 0;
+  // Replaces `entries` with those of the directory `dir_path` (which ends in the separator),
+  // "." and ".." included, in the system's own order, each with its attributes and, when
+  // `with_lengths`, a file's length. Returns false, with no entries, when the directory cannot
+  // be searched (missing, refused, not a directory, or a link in the walk's way). A search that
+  // fails midway gives the entries read until then: no entry is ever given twice.
+  virtual bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+                               DirectoryEntries* entries) = 0;
 
   // How this system writes paths. The defaults are those of a POSIX system: '/' between
   // components and at the end of a directory's path, "." and ".." for a directory itself
