@@ -9,7 +9,7 @@
 
 #include "clock_window.h"
 #include "manual_clock.h"
-#include "text_update.h"
+#include "locale_date.h"
 
 namespace vesperdial {
 using testing::ManualClock;

@@ -8,7 +8,7 @@
 
 #include "hot_spots.h"
 #include "manual_clock.h"
-#include "text_update.h"
+#include "locale_date.h"
 
 namespace vesperdial {
 namespace {
