@@ -14,9 +14,15 @@ void WriteTwoDigits(std::array<char, 3>& field, unsigned value) {
 
 std::size_t WholeCharacterBytes(std::string_view text, std::size_t limit,
                                 const LeadBytePredicate& is_lead_byte) {
-  // Today's rule, before the two-byte characters are looked at: the first `limit` bytes.
-  (void)is_lead_byte;
-  return std::min(text.size(), limit);
+  // Characters are read from the start: a byte after a lead byte is its trail, whatever its value,
+  // so the boundaries cannot be found by looking back from the limit.
+  std::size_t length = 0;
+  while (length < text.size()) {
+    const std::size_t character = is_lead_byte(static_cast<unsigned char>(text[length])) ? 2 : 1;
+    if (length + character > limit) break;
+    length += character;
+  }
+  return std::min(length, text.size());
 }
 
 std::array<char, 20> FormatDateText(const LocalTime& time, const DateSource& dates) {

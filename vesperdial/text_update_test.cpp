@@ -76,5 +76,48 @@ TEST(FormatDateText, KeepsNineteenBytesOfALongerDateAndStopsAtAZeroByte) {
             std::string("6 / Dec") + std::string(13, '\0'));
 }
 
+// Shift-JIS-like bytes: 0x81 to 0x9F open a two-byte character.
+bool IsTestLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0x9F; }
+
+class DoubleByteDates final : public DateSource {
+ public:
+  std::string WriteDate(const LocalTime&) const override { return date; }
+  bool IsLeadByte(unsigned char byte) const override { return IsTestLeadByte(byte); }
+  std::string date;
+};
+
+TEST(WholeCharacterBytes, NeverSplitsATwoByteCharacterAtTheLimit) {
+  const std::string lead = "\x82";
+  const struct {
+    std::string text;
+    std::size_t bytes;
+  } cases[] = {
+      {"6 / Dec / 2010", 14},                          // shorter than the limit
+      {std::string(25, 'a'), 19},                      // one byte a character
+      {std::string(18, 'a') + lead + "A" + "zz", 18},  // 19th byte opens a pair: left out
+      {std::string(17, 'a') + lead + "A" + "zz", 19},  // the pair ends at byte 19: kept
+      // A trail byte in the lead bytes' range at byte 19 still ends its pair.
+      {std::string(17, 'a') + lead + "\x9F" + "zz", 19},
+      {lead + "\x9F" + lead + "\x40" + std::string(20, 'b'), 19},
+      // A lead byte at the limit is left out even without a trail; within it, it stays.
+      {std::string(18, 'a') + lead, 18},
+      {std::string(10, 'a') + lead, 11},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WholeCharacterBytes(c.text, 19, IsTestLeadByte), c.bytes) << c.text.size();
+}
+
+TEST(FormatDateText, CutsADoubleByteDateOnACharacterBoundary) {
+  DoubleByteDates dates;
+  // "6 / " and eleven two-byte characters (bytes 4 to 25): byte 18 opens the eighth of them.
+  dates.date = "6 / ";
+  for (int i = 0; i < 11; ++i) dates.date += "\x8C\x8E";
+  dates.date += " / 2010";
+  const std::array<char, 20> field = FormatDateText(At(6, 0, 0, 0), dates);
+  EXPECT_EQ(Text(field), dates.date.substr(0, 18));
+  EXPECT_EQ(field[18], '\0');
+  EXPECT_EQ(field[19], '\0');
+}
+
 }  // namespace
 }  // namespace vesperdial
