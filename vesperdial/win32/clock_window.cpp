@@ -1,11 +1,10 @@
 #include "clock_window.h"
 
-#include <shellapi.h>
-
 #include "clock_surfaces.h"
 #include "clock_texts.h"
 #include "clock_window_rules.h"
 #include "hot_spots.h"
+#include "shell_open.h"
 
 namespace vesperdial {
 namespace {
@@ -86,7 +85,7 @@ LRESULT CALLBACK ClockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (spot == SpotClose) {
         SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       } else if (spot == SpotLink) {
-        ShellExecuteA(nullptr, "open", kHomePage, nullptr, nullptr, SW_SHOW);
+        OpenInShell(kHomePage);
       }
       return 0;
     }
