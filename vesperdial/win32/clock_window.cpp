@@ -41,14 +41,14 @@ void PaintFace(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RenderFrame();
-  if (CompositeSurface != nullptr) {
+  if (const HDC composite = CompositeSurface(); composite != nullptr) {
     if (WindowFaceScale == 1) {
-      BitBlt(dc, 0, 0, kFaceWidth, kFaceHeight, CompositeSurface, 0, 0, SRCCOPY);
+      BitBlt(dc, 0, 0, kFaceWidth, kFaceHeight, composite, 0, 0, SRCCOPY);
     } else {
       // Each face pixel becomes a solid block: no smoothing between dots.
       SetStretchBltMode(dc, COLORONCOLOR);
-      StretchBlt(dc, 0, 0, kFaceWidth * WindowFaceScale, kFaceHeight * WindowFaceScale,
-                 CompositeSurface, 0, 0, kFaceWidth, kFaceHeight, SRCCOPY);
+      StretchBlt(dc, 0, 0, kFaceWidth * WindowFaceScale, kFaceHeight * WindowFaceScale, composite,
+                 0, 0, kFaceWidth, kFaceHeight, SRCCOPY);
     }
   }
   EndPaint(window, &paint);
