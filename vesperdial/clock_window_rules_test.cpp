@@ -12,8 +12,8 @@ TEST(FaceScale, NearestWholeFactorAndNeverBelowOne) {
   const struct {
     int dpi;
     int scale;
-  } cases[] = {{0, 1}, {72, 1}, {96, 1}, {120, 1}, {143, 1}, {144, 2}, {192, 2}, {240, 3}, {288, 3},
-               {384, 4}};
+  } cases[] = {{0, 1},   {72, 1},  {96, 1},  {120, 1}, {143, 1},
+               {144, 2}, {192, 2}, {240, 3}, {288, 3}, {384, 4}};
   for (const auto& c : cases) EXPECT_EQ(FaceScale(c.dpi / 96.0), c.scale) << c.dpi;
   // Qt hands in the device pixel ratio itself.
   const struct {

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "hot_spots.h"
-#include "manual_clock.h"
 #include "locale_date.h"
+#include "manual_clock.h"
 
 namespace vesperdial {
 namespace {
