@@ -3,10 +3,11 @@
 // engine as a whole process and to check its output from outside; the program itself takes
 // no command line. Cross-built for Windows it lists through the Windows file system.
 //
-//   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential] DIR
+//   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential | --read-ahead] DIR
 //   ledgerly-dump --sort-lines FILE
 //
-// --sequential reads each directory when the walk comes to it, with no read-ahead.
+// --sequential reads each directory when the walk comes to it, with no read-ahead;
+// --read-ahead reads ahead from the first directory on, not only once searches wait.
 // Standard error gets how long each stage took and how many lines and batches there were.
 #include <chrono>
 #include <cstdio>
@@ -31,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 int Usage() {
   std::fputs(
-      "usage: ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential] DIR\n"
+      "usage: ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential | --read-ahead] DIR\n"
       "       ledgerly-dump --sort-lines FILE\n",
       stderr);
   return 2;
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
       options.sorted = false;
     } else if (arg == "--sequential") {
       options.read_ahead_threads = 0;
+    } else if (arg == "--read-ahead") {
+      options.read_ahead_from_start = true;
     } else if (arg.starts_with("--") || dir != nullptr) {
       return ledgerly::Usage();
     } else {

@@ -1,5 +1,6 @@
 #include "directory_read_ahead.h"
 
+#include <chrono>
 #include <exception>
 #include <iterator>
 #include <utility>
@@ -13,12 +14,20 @@ namespace {
 constexpr std::size_t kMaxOutstanding = 256;
 // Entries held ahead; no worker starts a new search beyond this.
 constexpr std::size_t kMaxHeldEntries = std::size_t{1} << 20;
+// A search slower than this, beyond its entries' own share, waited on a disk or a network.
+constexpr std::chrono::microseconds kWaitingSearch{500};
+constexpr std::chrono::microseconds kPerEntry{2};
+constexpr std::size_t kSearchesToJudge = 8;
 
 }  // namespace
 
 DirectoryReadAhead::DirectoryReadAhead(FileSystem& file_system, const std::string& root,
-                                       bool with_lengths, unsigned threads)
-    : file_system_(file_system), root_(root), with_lengths_(with_lengths), threads_(threads) {}
+                                       bool with_lengths, unsigned threads, bool from_start)
+    : file_system_(file_system),
+      root_(root),
+      with_lengths_(with_lengths),
+      threads_(threads),
+      searches_wait_(from_start) {}
 
 DirectoryReadAhead::~DirectoryReadAhead() {
   {
@@ -30,7 +39,7 @@ DirectoryReadAhead::~DirectoryReadAhead() {
 }
 
 bool DirectoryReadAhead::HasRoom() const {
-  if (threads_ == 0) return false;
+  if (threads_ == 0 || !searches_wait_) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_.size() < kMaxOutstanding;
 }
@@ -122,7 +131,20 @@ const DirectoryEntries* DirectoryReadAhead::Read(std::uint64_t ticket, const std
     }
   }
   path_.assign(root_).append(rel_dir);
-  return file_system_.SearchDirectory(path_, with_lengths_, &entries_) ? &entries_ : nullptr;
+  const auto started = std::chrono::steady_clock::now();
+  const bool searched = file_system_.SearchDirectory(path_, with_lengths_, &entries_);
+  if (!searches_wait_ && threads_ != 0) {
+    // Searches that wait on their disk or network far longer than their entries take to read
+    // from memory mean that reading ahead pays; on a warm local disk it would only add the
+    // cost of handing directories between threads. An average over several searches keeps a
+    // moment when the machine was busy elsewhere from deciding it.
+    own_search_time_ += std::chrono::steady_clock::now() - started -
+                        kPerEntry * static_cast<int>(entries_.Count());
+    ++own_searches_;
+    searches_wait_ = own_searches_ >= kSearchesToJudge &&
+                     own_search_time_ > kWaitingSearch * static_cast<int>(own_searches_);
+  }
+  return searched ? &entries_ : nullptr;
 }
 
 }  // namespace ledgerly

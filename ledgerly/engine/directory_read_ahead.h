@@ -6,9 +6,11 @@
 //
 // The walk's work list is a stack (the subdirectories of a directory go to its front), so the
 // directory pushed last is searched next: workers take waiting requests newest first. What is
-// held ahead is bounded, in directories and in entries.
+// held ahead is bounded, in directories and in entries. Reading ahead starts only once a search
+// has been seen to wait on its disk or network.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +30,10 @@ namespace ledgerly {
 class DirectoryReadAhead {
  public:
   // `root` ends in the file system's separator; directories are named relative to it. With
-  // no worker threads nothing is read ahead.
+  // no worker threads nothing is read ahead; with `from_start`, reading ahead does not wait
+  // until a search has been seen to wait.
   DirectoryReadAhead(FileSystem& file_system, const std::string& root, bool with_lengths,
-                     unsigned threads);
+                     unsigned threads, bool from_start = false);
   // Stops the workers; what they read and nobody took is dropped.
   ~DirectoryReadAhead();
   DirectoryReadAhead(const DirectoryReadAhead&) = delete;
@@ -65,6 +68,11 @@ class DirectoryReadAhead {
   const unsigned threads_;
 
   std::string path_;          // the walk's own search path, reused
+  // Whether the walk's own searches have shown that they wait (a network share, a cold
+  // disk): until then, nothing is read ahead.
+  bool searches_wait_ = false;
+  std::chrono::steady_clock::duration own_search_time_{};
+  std::size_t own_searches_ = 0;
   DirectoryEntries entries_;  // what Read gave last
 
   mutable std::mutex mutex_;

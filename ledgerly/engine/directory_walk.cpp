@@ -49,7 +49,8 @@ void WalkDirectories(FileSystem& file_system, const ListingOptions& options, Ent
   } walk_scope{file_system};
   file_system.BeginWalk(sRoot);
   DirectoryReadAhead read_ahead(file_system, sRoot, options.file_sizes,
-                                options.sub_dirs ? options.read_ahead_threads : 0);
+                                options.sub_dirs ? options.read_ahead_threads : 0,
+                                options.read_ahead_from_start);
 
   BasicEntryList<WorkItem> colWork;
   colWork.Append(WorkItem{});

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_file_system.h"
@@ -23,6 +25,7 @@ class DirectoryWalkTest : public ::testing::TestWithParam<unsigned> {
   DirectoryWalkTest() {
     options.extensions = true;
     options.read_ahead_threads = GetParam();
+    options.read_ahead_from_start = true;
   }
 
   // The example tree: the root gives ".", "..", "A", "B", "x.txt"; A holds a1, B holds b1.
@@ -312,6 +315,40 @@ TEST(DirectoryWalkSeparatorTest, PathsAndLinesUseTheFileSystemsOwnSeparatorAndNa
   EXPECT_EQ(fake.searches(), (std::vector<std::string>{"/", "/B/", "/A/"}));
   EXPECT_EQ(fake.length_queries(),
             (std::vector<std::string>{"/x.txt", "/B/odd\xED\xA0\x80.txt", "/A/a1"}));
+}
+
+}  // namespace
+}  // namespace ledgerly
+
+namespace ledgerly {
+namespace {
+
+// Reading ahead starts only once searches have been seen to wait, as on a network share: a walk
+// of a quick file system stays on its own thread, a slow one hands searches to the workers.
+TEST(DirectoryReadAheadTest, StartsOnlyOnceASearchWaits) {
+  for (const bool slow : {false, true}) {
+    FakeFileSystem fs;
+    for (int i = 0; i < 20; ++i) fs.AddFile("/r/d" + std::to_string(i) + "/f", 1);
+    const std::thread::id walk_thread = std::this_thread::get_id();
+    std::atomic<int> on_other_threads = 0;
+    fs.on_start_search = [&](const std::string& dir) {
+      if (std::this_thread::get_id() != walk_thread) ++on_other_threads;
+      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    FakeListingWindow window;
+    ListingOptions options;
+    options.sub_dirs = true;
+    options.read_ahead_threads = 4;
+    Listing listing(fs, window);
+    listing.RefreshListing("/r", options);
+    EXPECT_EQ(listing.last_timings().lines, 40u) << slow;
+    EXPECT_FALSE(fs.AnyDirectorySearchedTwice()) << slow;
+    if (slow) {
+      EXPECT_GT(on_other_threads, 0);
+    } else {
+      EXPECT_EQ(on_other_threads, 0);
+    }
+  }
 }
 
 }  // namespace

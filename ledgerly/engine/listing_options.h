@@ -19,6 +19,9 @@ struct ListingOptions {
   // Worker threads that read directories ahead of the walk; 0 reads each one when the walk
   // comes to it.
   unsigned read_ahead_threads = kReadAheadThreads;
+  // Reads ahead from the first directory on, instead of once a search has been seen to wait on
+  // its disk or network.
+  bool read_ahead_from_start = false;
 
   bool& operator[](Option option) {
     switch (option) {

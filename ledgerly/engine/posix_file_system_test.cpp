@@ -331,6 +331,7 @@ TEST_P(PosixWalkTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   options.sub_dirs = true;
   options.sorted = true;
   options.read_ahead_threads = GetParam();
+    options.read_ahead_from_start = true;
   Listing listing(file_system, window);
   listing.RefreshListing(root_ + "picked", options);
 
@@ -363,6 +364,7 @@ TEST_P(PosixWalkTest, DeepWalkReachesEveryLevelAndReleasesItsDescriptors) {
   options.extensions = true;
   options.sub_dirs = true;
   options.read_ahead_threads = GetParam();
+    options.read_ahead_from_start = true;
   Listing listing(file_system_, window);
   listing.RefreshListing(root_, options);
   std::string text = ToUtf8(window.text());
@@ -420,6 +422,7 @@ TEST_P(PosixWalkTest, ListingWalksARealTree) {
   options.file_sizes = true;
   options.sub_dirs = true;
   options.read_ahead_threads = GetParam();
+    options.read_ahead_from_start = true;
   Listing listing(file_system_, window);
   listing.RefreshListing(root_.substr(0, root_.size() - 1), options);
 
