@@ -3,11 +3,12 @@
 // engine as a whole process and to check its output from outside; the program itself takes
 // no command line. Cross-built for Windows it lists through the Windows file system.
 //
-//   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential | --read-ahead] DIR
+//   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential | --read-ahead] [--threads N] DIR
 //   ledgerly-dump --sort-lines FILE
 //
 // --sequential reads each directory when the walk comes to it, with no read-ahead;
-// --read-ahead reads ahead from the first directory on, not only once searches wait.
+// --read-ahead reads ahead from the first directory on, not only once searches wait; --threads
+// sets how many searches the read-ahead keeps in flight.
 // Standard error gets how long each stage took and how many lines and batches there were.
 #include <chrono>
 #include <cstdio>
@@ -32,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 int Usage() {
   std::fputs(
-      "usage: ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential | --read-ahead] DIR\n"
+      "usage: ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential | --read-ahead] [--threads N] DIR\n"
       "       ledgerly-dump --sort-lines FILE\n",
       stderr);
   return 2;
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
       options.read_ahead_threads = 0;
     } else if (arg == "--read-ahead") {
       options.read_ahead_from_start = true;
+    } else if (arg == "--threads" && i + 1 < args.size()) {
+      options.read_ahead_threads = static_cast<unsigned>(std::stoul(args[++i]));
     } else if (arg.starts_with("--") || dir != nullptr) {
       return ledgerly::Usage();
     } else {
