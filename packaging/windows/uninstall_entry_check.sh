@@ -3,10 +3,12 @@
 # Windows installer in DIST_DIR installs keeps an entry in the user's list of installed programs
 # until it is gone, under Wine in a private prefix on a private Xvfb (both parts unless one is
 # named):
-#  running        an uninstall asks running programs to close and removes everything; a program
+#  running        an uninstall asks running programs to close and removes everything (ledgerly's
+#                 settings too with /REMOVESETTINGS, though it saves them as it closes); a program
 #                 that does not answer keeps its file, its shortcut, the uninstaller and the
 #                 uninstall entry, and the uninstaller ends with an error; once it answers, the
-#                 uninstall started again removes everything;
+#                 uninstall started again removes everything; the interactive uninstaller names
+#                 the program to close, keeps everything on Cancel and removes it on Retry;
 #  second-folder  an install to another folder uninstalls the copy in the recorded folder first,
 #                 and installs nothing while that copy cannot go.
 # A program "does not answer" when its process is stopped (SIGSTOP): its window stays, gets no
@@ -57,6 +59,28 @@ install_to() {
   status=0
   wine "$setup" /S "${split[@]}" || status=$?
 }
+# The interactive uninstaller: its window and its message box have this title.
+dialog='^Ledgerly and Vesperdial [0-9.]* Uninstall'
+dialogs() { xdotool search --onlyvisible --name "$dialog" 2>/dev/null | wc -l; }
+# wait_for_dialogs COUNT WHAT: waits up to 30 s until COUNT windows of the uninstaller show.
+wait_for_dialogs() {
+  for _ in $(seq 150); do [ "$(dialogs)" -eq "$1" ] && return 0; sleep 0.2; done
+  fail "$2"
+}
+# ask_uninstaller: starts the interactive uninstaller, goes through its two pages (Next,
+# Uninstall) and waits for it to ask for a program to be closed. Wine traces the texts that
+# windows get into $work/uninstaller.log; the question's text is one of them.
+ask_uninstaller() {
+  WINEDEBUG=+win wine "$instdir/uninstall.exe" 2>"$work/uninstaller.log"
+  wait_for_dialogs 1 "the uninstaller shows no window"
+  sleep 1
+  xdotool key Return
+  sleep 1
+  xdotool key Return
+  wait_for_dialogs 2 "the uninstaller asks nothing while $hung.exe does not answer"
+  grep -aq "set_window_text .*$hung.exe cannot be removed while ${hung^} runs. Close ${hung^}, then press Retry." \
+    "$work/uninstaller.log" || fail "the uninstaller's question does not name ${hung^}"
+}
 # no_files_left BEFORE: the prefix's drive holds what it held before the installs.
 no_files_left() {
   local after
@@ -75,10 +99,14 @@ if [[ " $parts " == *" running "* ]]; then
     start_program "$program" "$instdir"
     pids+=("$started")
   done
-  uninstall_from_copy "$instdir"
+  # ledgerly saves its settings as it closes: they must be gone all the same.
+  options=()
+  [ $has_ledgerly -eq 0 ] || options=(/REMOVESETTINGS)
+  uninstall_from_copy "$instdir" "${options[@]}"
   [ "$status" -eq 0 ] || fail "the uninstall ended with $status"
   for pid in "${pids[@]}"; do ended "$pid" || fail "a program still runs after the uninstall"; done
   ! key_exists "$uninstall_key" || fail "the uninstall left its entry"
+  ! key_exists 'HKCU\Software\Ledgerly' || fail "/REMOVESETTINGS left HKCU\\Software\\Ledgerly"
   [ ! -e "$instdir" ] || fail "the uninstall left $(ls "$instdir" | tr '\n' ' ')in the folder"
   no_files_left "$before"
   echo "ok: the running ${programs[*]} are asked to close, and everything goes"
@@ -104,6 +132,34 @@ if [[ " $parts " == *" running "* ]]; then
   [ ! -e "$instdir" ] || fail "the second uninstall left $(ls "$instdir" | tr '\n' ' ')in the folder"
   no_files_left "$before"
   echo "ok: once $hung.exe answers, the uninstall started again removes everything"
+
+  echo "== interactive uninstall while $hung.exe does not answer"
+  install_silently
+  start_program "$hung" "$instdir"
+  kill -STOP "$started"
+  ask_uninstaller
+  xdotool key Escape  # Cancel
+  wait_for_dialogs 1 "the question stays after Cancel"
+  key_exists "$uninstall_key" || fail "the uninstall entry went though $hung.exe stays (Cancel)"
+  [ -f "$instdir/$hung.exe" ] && [ -f "$instdir/uninstall.exe" ] && [ -f "$menu/${hung^}.lnk" ] ||
+    fail "$hung.exe, its shortcut or the uninstaller went though $hung.exe stays (Cancel)"
+  xdotool key Return  # Close
+  wait_for_dialogs 0 "the uninstaller does not close"
+  echo "ok: the uninstaller names ${hung^} to close; Cancel keeps $hung.exe, its shortcut, the uninstaller and the entry"
+  ask_uninstaller
+  kill -CONT "$started"
+  xdotool key Return  # Retry
+  for _ in $(seq 100); do
+    if [ ! -e "$instdir" ] && ! key_exists "$uninstall_key"; then break; fi
+    sleep 0.2
+  done
+  [ ! -e "$instdir" ] && ! key_exists "$uninstall_key" ||
+    fail "Retry left the entry or the folder: $(ls "$instdir" 2>/dev/null | tr '\n' ' ')"
+  xdotool key Return  # Close
+  wait_for_dialogs 0 "the uninstaller does not close"
+  ended "$started" || fail "$hung.exe still runs after Retry"
+  no_files_left "$before"
+  echo "ok: Retry, once ${hung^} answers, closes it and removes everything"
 fi
 
 if [[ " $parts " == *" second-folder "* ]]; then
