@@ -11,6 +11,7 @@
 #    /REMOVESETTINGS removes (tried in a second install and uninstall).
 set -euo pipefail
 dist=$(cd "$1" && pwd)
+# shellcheck source=installer_session.sh
 . "$(dirname "$0")/installer_session.sh"
 echo "== installer of ${programs[*]}"
 

@@ -16,6 +16,7 @@
 set -euo pipefail
 dist=$(cd "$1" && pwd)
 parts=${2:-running second-folder}
+# shellcheck source=installer_session.sh
 . "$(dirname "$0")/installer_session.sh"
 echo "== uninstall entry of every installed copy (${programs[*]})"
 
