@@ -1,7 +1,9 @@
 ; The Windows installer of both programs, for the current user only: no administrator rights,
 ; the programs under the user's local programs folder, a Start-menu shortcut for each, and an
 ; entry in the user's list of installed programs whose uninstaller removes what was installed
-; and nothing else. ledgerly's settings stay unless the user ticks "Ledgerly's settings" in the
+; and nothing else. A program that runs is asked to close first; one that stays open keeps its
+; file, and then the uninstall entry and the uninstaller stay too, so that nothing installed is
+; ever left out of the list. ledgerly's settings stay unless the user ticks "Ledgerly's settings" in the
 ; uninstaller, or passes /REMOVESETTINGS to a silent uninstall (uninstall.exe /S /REMOVESETTINGS).
 ;
 ; makensis -DVERSION=1.01 -DVERSION_NUMBERS=1.1.0.0 -DSTAGE=DIR -DOUTFILE=FILE
@@ -19,6 +21,7 @@ ManifestDPIAware true
 !include FileFunc.nsh
 !include LogicLib.nsh
 !include Sections.nsh
+!include WinMessages.nsh
 
 !define PRODUCT "Ledgerly and Vesperdial"
 !define PUBLISHER "Quarrow"
@@ -53,12 +56,44 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "(c) ${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+Var OtherCopy    ; the folder of a copy installed before elsewhere
+Var ProgramsLeft ; how many programs the uninstaller could not remove
+
 Function .onInit
   SetShellVarContext current
 FunctionEnd
 
+; The one uninstall entry names one folder: a copy installed before in another folder is
+; uninstalled first, or it would have no entry left. Its uninstaller runs from a copy, as it does
+; when the user starts it, so that it can remove its own file; waiting for it gives its result.
+; When that copy cannot go (a program of it stays open), nothing is installed.
+Function UninstallOtherCopy
+  ReadRegStr $OtherCopy HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $OtherCopy == ""
+  ${OrIf} $OtherCopy == $INSTDIR
+  ${OrIfNot} ${FileExists} "$OtherCopy\uninstall.exe"
+    Return
+  ${EndIf}
+  InitPluginsDir
+  retry:
+  DetailPrint "Uninstalling the copy in $OtherCopy"
+  CopyFiles /SILENT "$OtherCopy\uninstall.exe" "$PLUGINSDIR\other-uninstall.exe"
+  ClearErrors
+  ExecWait '"$PLUGINSDIR\other-uninstall.exe" /S _?=$OtherCopy' $0
+  ${IfNot} ${Errors}
+  ${AndIf} $0 = 0
+  ${AndIfNot} ${FileExists} "$OtherCopy\uninstall.exe"
+  ${AndIfNot} ${FileExists} "$OtherCopy\ledgerly.exe"
+  ${AndIfNot} ${FileExists} "$OtherCopy\vesperdial.exe"
+    Return
+  ${EndIf}
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} in $OtherCopy cannot be uninstalled. Close Ledgerly and Vesperdial, then press Retry." /SD IDCANCEL IDRETRY retry
+  Abort "${PRODUCT} in $OtherCopy cannot be uninstalled; nothing was installed."
+FunctionEnd
+
 Section "Programs" SecPrograms
   SectionIn RO
+  Call UninstallOtherCopy
   SetOutPath "$INSTDIR"
   !ifdef LEDGERLY
     File "${STAGE}\ledgerly.exe"
@@ -84,18 +119,71 @@ Section "Programs" SecPrograms
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-; Exactly the files and entries the installer made; a folder the user filled stays.
+; Asks every top-level window of class $R6 and title $R7 (any title when empty) to close, as its
+; close box would. A window that has not answered within two seconds is passed over.
+Function un.AskToClose
+  StrCpy $R2 0 ; the last window that stayed
+  ${Do}
+    FindWindow $R1 "$R6" "$R7" 0 $R2
+    ${If} $R1 = 0
+      ${Break}
+    ${EndIf}
+    SendMessage $R1 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+    IsWindow $R1 0 +2
+    StrCpy $R2 $R1
+  ${Loop}
+FunctionEnd
+
+; Removes the program $INSTDIR\$R5 (named $R8, main window of class $R6 and title $R7) and then its
+; shortcut $R9. A file that cannot be removed keeps its shortcut and counts in $ProgramsLeft.
+Function un.RemoveProgram
+  retry:
+  Call un.AskToClose
+  ; A program that closes takes a moment to end and let its file go.
+  ${For} $R3 1 25
+    ClearErrors
+    Delete "$INSTDIR\$R5"
+    ${IfNot} ${Errors}
+      Delete "$R9"
+      Return
+    ${EndIf}
+    Sleep 200
+  ${Next}
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$INSTDIR\$R5 cannot be removed while $R8 runs. Close $R8, then press Retry." /SD IDCANCEL IDRETRY retry
+  DetailPrint "$INSTDIR\$R5 stays: $R8 is still running."
+  IntOp $ProgramsLeft $ProgramsLeft + 1
+FunctionEnd
+
+; Exactly the files and entries the installer made; a folder the user filled stays. The uninstall
+; entry goes last, and only when every file went: a program left behind (it stays open) keeps it,
+; the uninstaller ends with an error and can be run again later.
 Section "un.Programs" SecUnPrograms
   SectionIn RO
+  StrCpy $ProgramsLeft 0
   !ifdef LEDGERLY
-    Delete "$INSTDIR\ledgerly.exe"
-    Delete "$SMPROGRAMS\Ledgerly.lnk"
+    StrCpy $R5 "ledgerly.exe"
+    StrCpy $R6 "LedgerlyMain"
+    StrCpy $R7 ""
+    StrCpy $R8 "Ledgerly"
+    StrCpy $R9 "$SMPROGRAMS\Ledgerly.lnk"
+    Call un.RemoveProgram
   !endif
   !ifdef VESPERDIAL
-    Delete "$INSTDIR\vesperdial.exe"
-    Delete "$SMPROGRAMS\Vesperdial.lnk"
+    StrCpy $R5 "vesperdial.exe"
+    StrCpy $R6 "KV32CLASS"
+    StrCpy $R7 "VESPERDIAL"
+    StrCpy $R8 "Vesperdial"
+    StrCpy $R9 "$SMPROGRAMS\Vesperdial.lnk"
+    Call un.RemoveProgram
   !endif
+  ${If} $ProgramsLeft > 0
+    Abort "Uninstall is not complete: close the programs named above and uninstall again."
+  ${EndIf}
+  ClearErrors
   Delete "$INSTDIR\uninstall.exe"
+  ${If} ${Errors}
+    Abort "$INSTDIR\uninstall.exe cannot be removed; uninstall again later."
+  ${EndIf}
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

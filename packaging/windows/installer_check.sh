@@ -10,34 +10,9 @@
 #    of the user's in the folder stays, and so do ledgerly's settings, which only
 #    /REMOVESETTINGS removes (tried in a second install and uninstall).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-tools=$here/../../tools
 dist=$(cd "$1" && pwd)
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-shopt -s nullglob
-setups=("$dist"/*-setup.exe)
-zips=("$dist"/*-windows-x64.zip)
-shopt -u nullglob
-if [ ${#setups[@]} -eq 0 ]; then
-  echo "note: no Windows installer in $dist (no Windows program is built yet); nothing to check"
-  exit 0
-fi
-[ ${#setups[@]} -eq 1 ] && [ ${#zips[@]} -eq 1 ] || fail "expected one installer and one zip in $dist"
-setup=${setups[0]} zip=${zips[0]}
-version=$(basename "$setup" | sed -n 's/^ledgerly-vesperdial-\(.*\)-setup\.exe$/\1/p')
-
-# The programs are those of the portable zip; the installer must install the same files.
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT  # until finish below takes over
-export WINEPREFIX=$unpacked/prefix
-/usr/bin/python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
-  "$zip" "$unpacked/zip"
-programs=()
-for program in ledgerly vesperdial; do
-  [ -f "$unpacked/zip/ledgerly-vesperdial-$version/$program.exe" ] && programs+=("$program")
-done
-[ ${#programs[@]} -gt 0 ] || fail "no program in $zip"
+# shellcheck source=installer_session.sh
+. "$(dirname "$0")/installer_session.sh"
 echo "== installer of ${programs[*]}"
 
 for exe in "$setup" "$unpacked"/zip/*/*.exe; do
@@ -45,56 +20,6 @@ for exe in "$setup" "$unpacked"/zip/*/*.exe; do
     fail "$(basename "$exe") imports a DLL that Windows does not ship"
 done
 echo "ok: the installer and the programs import only system DLLs"
-
-bash "$tools/wine_prefix.sh" >/dev/null
-. "$tools/wine_session.sh"
-# No menu entries on the private desktop for the shortcuts the installer makes.
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-finish() {
-  local status=$?
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  cleanup
-  rm -rf "$unpacked"
-  exit $status
-}
-trap finish EXIT
-
-user_dir=$WINEPREFIX/drive_c/users/$(id -un)
-instdir="$user_dir/AppData/Local/Programs/Ledgerly and Vesperdial"
-menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
-uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quarrow.LedgerlyVesperdial'
-settings_key='HKCU\Software\Ledgerly\Settings'
-has_ledgerly=0
-[ -f "$unpacked/zip/ledgerly-vesperdial-$version/ledgerly.exe" ] && has_ledgerly=1
-
-# value KEY NAME: the data of one registry value, empty when there is none.
-value() {
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
-}
-key_exists() { wine reg query "$1" >/dev/null 2>&1; }
-# Every file of the prefix's drive but the temporary folders, to compare before and after.
-files_of_drive() {
-  (cd "$WINEPREFIX/drive_c" && find . -type f -not -path '*/Temp/*' -not -path './windows/*' | LC_ALL=C sort)
-}
-
-install_silently() {
-  wine "$setup" /S || fail "the silent install ended with $?"
-  [ -f "$instdir/uninstall.exe" ] || fail "no uninstall.exe in $instdir"
-}
-
-# The uninstaller works from a copy of itself in the temporary folder and ends at once; wait
-# until that copy has removed the uninstall entry and the uninstaller.
-uninstall_silently() {
-  wine "$instdir/uninstall.exe" /S "$@" || fail "the silent uninstall ended with $?"
-  for _ in $(seq 100); do
-    if [ ! -e "$instdir/uninstall.exe" ] && ! key_exists "$uninstall_key"; then return 0; fi
-    sleep 0.2
-  done
-  fail "the silent uninstall did not finish within 20 s"
-}
 
 before=$(files_of_drive)
 install_silently
@@ -130,7 +55,6 @@ bytes=$(du -bc "$instdir"/* | tail -n1 | cut -f1)
 echo "ok: uninstall entry: Quarrow, $version, icon $icon_program.exe, $size KiB"
 
 echo "== installed programs"
-declare -A titles=([ledgerly]='^Ledgerly$' [vesperdial]='^VESPERDIAL$')
 for program in "${programs[@]}"; do
   (cd "$instdir" && exec wine "./$program.exe") >"$work/$program.log" 2>&1 &
   app_pid=$!
