@@ -145,6 +145,27 @@ TEST_F(FrmMainTest, RunningOutOfMemoryInAListingLeavesTheWindowWorking) {
   EXPECT_EQ(Listing(form), L"a - 1\r\nb - 0\r\n");
 }
 
+// A double-click on the label is one click: its second press comes as STN_DBLCLK, which
+// shows no batch of its own.
+TEST_F(FrmMainTest, ADoubleClickOnTheLabelShowsTheNextBatchOnly) {
+  const fs::path many = root_ / L"many";
+  fs::create_directories(many);
+  for (int i = 0; i < 900; ++i) {  // lines of 100 characters: three batches
+    std::ofstream(many / (std::to_wstring(1000 + i) + std::wstring(94, L'n')));
+  }
+  environment_.program_dir = many.wstring();
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  Tick(form);
+  ASSERT_EQ(Listing(form).substr(0, 4), L"1000");
+  HWND label = Control(form, IDC_LBL_INFO);
+  for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    SendMessageW(label, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(4, 4));
+  }
+  EXPECT_EQ(Listing(form).substr(0, 4), L"1413");  // the second batch, not the third
+  EXPECT_EQ(WindowText(label), L"More files.  Click here to show next batch.");
+}
+
 TEST_F(FrmMainTest, NoReadableStartFolderOpensTheFirstReadableDriveAtItsRoot) {
   environment_.working_dir = (root_ / L"gone").wstring();
   environment_.program_dir = (root_ / L"gone too").wstring();

@@ -2,12 +2,12 @@
 # End to end under Wine on a private Xvfb, as a person uses ledgerly.exe: started from
 # elsewhere, it lists its own folder; Ctrl+A then Ctrl+C put exactly that listing, CR LF
 # included, on the clipboard wherever the focus is; Tab and Shift+Tab go round the three
-# controls, the text box included; the option items relist at once and
-# File > Exit leaves their check marks in the registry, which the next start restores; an
-# edited value gives the default; the close box and the end of the session save too; a
-# batch of exactly 41,368 characters shows whole; a click on the label shows the next
-# batch; the probe's first-batch figures come through a pipe while the program runs on.
-# Screenshots at 96 and 192 DPI.
+# controls, the text box included; the option items relist at once and File > Exit leaves
+# their check marks in the registry, which the next start restores; an edited value gives the
+# default; the close box and the end of the session save too; a batch of exactly 41,368
+# characters shows whole; a click on the label shows the next batch; a drive chosen again
+# opens on the directory Windows keeps for it; the probe's first-batch figures come through a
+# pipe while the program runs on. Screenshots at 96 and 192 DPI.
 # Usage: ledgerly_win32_e2e_test.sh ledgerly.exe win32-probe.exe   (WINEPREFIX, OUT_DIR)
 set -euo pipefail
 exe=$(readlink -f "$1")
@@ -194,7 +194,21 @@ echo "ok: the label click showed the second batch ($(stat -c %s "$work/batch1") 
 probe close Ledgerly
 wait_for_app_end "the close box did not end the program"
 
-# 6. The probe's first-batch mode hands its figures back as soon as the first batch shows: the
+# 6. A drive chosen again opens on the directory Windows keeps for it: on the drive of the
+# working folder that is the working folder, not the folder the list last showed there.
+: >"$work/elsewhere/here.txt"
+printf 'here.txt\r\n' >"$work/expected_here"
+start_in "$app1"
+wait_for_listing "$work/expected1" "before the drive change"
+xdotool key --clearmodifiers c   # the drive list has the focus: c:, then z: again
+sleep 0.3
+xdotool key --clearmodifiers z
+wait_for_listing "$work/expected_here" "z: chosen again"
+echo "ok: z: chosen again opened on the working folder, the current directory Windows keeps"
+probe close Ledgerly
+wait_for_app_end "the close box did not end the program"
+
+# 7. The probe's first-batch mode hands its figures back as soon as the first batch shows: the
 # program it starts holds none of its output, so a script reading them through a pipe does not
 # wait for the program's end (the figure script reads them so).
 app3=$work/app3
@@ -216,7 +230,7 @@ probe close Ledgerly
 for _ in $(seq 40); do probe wait Ledgerly 0 || break; sleep 0.25; done
 echo "ok: the probe's figures came through a pipe while ledgerly still ran"
 
-# 7. At 192 DPI the window keeps its size in twips, with crisp text. The prefix is shared
+# 8. At 192 DPI the window keeps its size in twips, with crisp text. The prefix is shared
 # with the tests after this one: 96 DPI comes back however this ends.
 trap 'status=$?; reset_dpi; (exit $status); wine_session_cleanup' EXIT
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
