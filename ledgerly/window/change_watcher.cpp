@@ -13,4 +13,13 @@ bool RunWatcherTick(TickSource& ticks, const std::function<std::string()>& curre
   return true;
 }
 
+void RunOptionToggle(TickSource& ticks, const std::function<std::string()>& current_path,
+                     WatchedState state, const std::function<void()>& refresh) {
+  if (state.sLastPath.empty()) {
+    state.sLastPath = current_path();
+    state.lLastScanTick = ticks.Now();
+  }
+  refresh();
+}
+
 }  // namespace ledgerly

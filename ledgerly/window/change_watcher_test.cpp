@@ -22,6 +22,12 @@ struct WatcherRig {
         [this] { listed.push_back(sLastPath); });
   }
 
+  void Toggle() {
+    RunOptionToggle(
+        ticks, [this] { return dir_path; }, {sLastPath, lLastScanTick},
+        [this] { listed.push_back(sLastPath); });
+  }
+
   ManualTicks ticks;
   std::string dir_path = "/start";
   std::string sLastPath;
@@ -96,6 +102,33 @@ TEST(ChangeWatcher, MovingAwayAndBackWithinHoldOffListsNothing) {
   rig.Tick();
   rig.dir_path = "/start";
   rig.ticks.Advance(800);
+  EXPECT_FALSE(rig.Tick());
+  EXPECT_EQ(rig.listed.size(), 1u);
+}
+
+TEST(OptionToggle, RelistsTheLastPathAndLeavesTheWatcherAlone) {
+  WatcherRig rig(10'000);
+  rig.Tick();
+  rig.dir_path = "/next";  // moved within the hold-off: the toggle lists what was listed
+  rig.ticks.Advance(300);
+  rig.Toggle();
+  EXPECT_EQ(rig.listed, (std::vector<std::string>{"/start", "/start"}));
+  EXPECT_EQ(rig.sLastPath, "/start");
+  EXPECT_EQ(rig.lLastScanTick, 10'000u);
+  // The watcher still takes up the move once its hold-off is over.
+  rig.ticks.Advance(701);
+  EXPECT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.listed.back(), "/next");
+}
+
+TEST(OptionToggle, BeforeTheFirstTickListsTheFolderShownAndRecordsIt) {
+  WatcherRig rig(10'000);
+  rig.Toggle();
+  EXPECT_EQ(rig.listed, std::vector<std::string>{"/start"});
+  EXPECT_EQ(rig.sLastPath, "/start");
+  EXPECT_EQ(rig.lLastScanTick, 10'000u);
+  // The watcher's next tick sees nothing new: the folder is not listed twice.
+  rig.ticks.Advance(2000);
   EXPECT_FALSE(rig.Tick());
   EXPECT_EQ(rig.listed.size(), 1u);
 }

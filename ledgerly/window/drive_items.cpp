@@ -46,14 +46,19 @@ DriveDirectories::DriveDirectories(std::vector<std::u16string> mount_paths,
   Remember(working_dir);
 }
 
-std::optional<std::u16string> DriveDirectories::DriveOf(const std::u16string& path) const {
+std::optional<std::u16string> DriveOfPath(const std::vector<std::u16string>& mount_paths,
+                                          const std::u16string& path, PathStyle style) {
   std::optional<std::u16string> best;
-  for (const std::u16string& mount : mount_paths_) {
-    if (!mount.empty() && IsUnder(path, mount, style_) && (!best || mount.size() > best->size())) {
+  for (const std::u16string& mount : mount_paths) {
+    if (!mount.empty() && IsUnder(path, mount, style) && (!best || mount.size() > best->size())) {
       best = mount;
     }
   }
   return best;
+}
+
+std::optional<std::u16string> DriveDirectories::DriveOf(const std::u16string& path) const {
+  return DriveOfPath(mount_paths_, path, style_);
 }
 
 void DriveDirectories::Remember(const std::u16string& path) {

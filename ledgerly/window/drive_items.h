@@ -29,8 +29,15 @@ struct PathStyle {
 inline constexpr PathStyle kPosixPaths{u'/', false};
 inline constexpr PathStyle kWindowsPaths{u'\\', true};
 
-// Each drive's "current directory": the last directory the directory list showed on it,
-// at first its mount path, or the process's working directory on the drive that holds it.
+// The drive (of `mount_paths`) that holds `path`: the longest mount path that is a
+// component-wise prefix of it. Empty when none does.
+std::optional<std::u16string> DriveOfPath(const std::vector<std::u16string>& mount_paths,
+                                          const std::u16string& path, PathStyle style);
+
+// Each drive's "current directory" where the system keeps none (Linux): the last directory
+// the directory list showed on it, at first its mount path, or the process's working
+// directory on the drive that holds it. Windows keeps a current directory per drive itself,
+// and its front end asks the system for that one instead.
 class DriveDirectories {
  public:
   DriveDirectories(std::vector<std::u16string> mount_paths, const std::u16string& working_dir,

@@ -15,6 +15,10 @@ int MeasureFirstBatch(const char* exe, const char* folder) {
   std::wstring command = L"\"" + Wide(exe) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
+  // The program gets none of our standard handles. Under Wine it would otherwise hold our
+  // standard output for as long as it runs, and a script reading our figures through a
+  // pipe would wait for the program's end, not for them.
+  startup.dwFlags = STARTF_USESTDHANDLES;
   PROCESS_INFORMATION process{};
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);

@@ -60,43 +60,61 @@ frmMain::~frmMain() {
 }
 
 void frmMain::LoadForm() {
+  // The drive is told by the start of the path, which is text wherever a drive's name is.
+  RunFormLoad(
+      *this,
+      {ByteUnits(environment_.working_dir), ByteUnits(environment_.program_dir),
+       QFile::decodeName(QByteArray::fromStdString(environment_.program_dir)).toStdU16String()});
+}
+
+void frmMain::RestoreOptions() {
   const std::unique_ptr<QSettings> store = OpenOptionStore();
-  const OptionValues values = store ? RestoreOptions(*store) : DefaultOptions();
+  const OptionValues values = store ? ledgerly::RestoreOptions(*store) : DefaultOptions();
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     OptionAction(kOptionKeys[i].option)->setChecked(values[i]);
   }
+}
 
-  std::vector<std::u16string> items;
+int frmMain::DriveCount() const { return driveMain->count(); }
+
+std::u16string frmMain::DriveText(int index) const {
+  return driveMain->itemText(index).toStdU16String();
+}
+
+std::u16string frmMain::DriveMount(int index) const {
+  return MountPathOfItem(TextAsByteUnits(driveMain->itemText(index)));
+}
+
+void frmMain::SelectDrive(int index) {
+  if (driveMain->currentIndex() == index) {
+    ChangeDrive(index);
+  } else {
+    driveMain->setCurrentIndex(index);  // its Change is ChangeDrive
+  }
+}
+
+void frmMain::SelectDriveOf(const std::u16string& path) {
+  const auto drive = drive_directories_.DriveOf(path);
+  if (!drive) return;
   std::vector<std::u16string> item_units;
   for (int i = 0; i < driveMain->count(); ++i) {
-    items.push_back(driveMain->itemText(i).toStdU16String());
     item_units.push_back(TextAsByteUnits(driveMain->itemText(i)));
   }
-
-  // The lists open on the drive and directory the process was started in, as a drive
-  // list does before the form's own choice; that first selection is no drive change.
-  if (auto drive = drive_directories_.DriveOf(ByteUnits(environment_.working_dir))) {
-    if (auto item = ItemOfMountPath(item_units, *drive)) {
-      const QSignalBlocker quiet(driveMain);
-      driveMain->setCurrentIndex(*item);
-    }
+  if (const auto item = ItemOfMountPath(item_units, *drive)) {
+    const QSignalBlocker quiet(driveMain);
+    driveMain->setCurrentIndex(*item);
   }
-  SetDirPathBytes(environment_.working_dir);
-
-  // The drive is told by the start of the path, which is text wherever a drive's name is.
-  const auto start = FindStartDrive(
-      items,
-      QFile::decodeName(QByteArray::fromStdString(environment_.program_dir)).toStdU16String());
-  if (!start) return;
-  // Selecting the drive moves the directory list to the drive's current directory, even
-  // when the drive was selected already; then the program's own folder is shown.
-  if (driveMain->currentIndex() == *start) {
-    ChangeDrive(*start);
-  } else {
-    driveMain->setCurrentIndex(*start);
-  }
-  SetDirPathBytes(environment_.program_dir);
 }
+
+std::u16string frmMain::DriveCurrentDirectory(const std::u16string& mount) const {
+  return drive_directories_.CurrentDirectory(mount);
+}
+
+std::u16string frmMain::DriveRoot(const std::u16string& mount) const { return mount; }
+
+bool frmMain::SetDirPath(const std::u16string& path) { return SetDirPathBytes(UnitBytes(path)); }
+
+bool frmMain::HasDirPath() const { return dirMain->currentIndex().isValid(); }
 
 std::string frmMain::DirPathBytes() const {
   const QModelIndex current = dirMain->currentIndex();
@@ -126,13 +144,10 @@ bool frmMain::SetDirPath(const QString& path) {
 
 void frmMain::ChangeDrive(int index) {
   if (index < 0) return;
-  const std::u16string mount = MountPathOfItem(TextAsByteUnits(driveMain->itemText(index)));
-  const QModelIndex root = dir_model_->IndexOfPath(UnitBytes(mount));
+  // The tree shows the chosen drive.
+  const QModelIndex root = dir_model_->IndexOfPath(UnitBytes(DriveMount(index)));
   if (root.isValid()) dirMain->setRootIndex(root);
-  // A drive whose last folder has gone opens at its mount path instead.
-  if (!SetDirPathBytes(UnitBytes(drive_directories_.CurrentDirectory(mount)))) {
-    SetDirPathBytes(UnitBytes(mount));
-  }
+  RunDriveChange(*this, index);
 }
 
 void frmMain::LayOutForm() {
@@ -211,7 +226,11 @@ void frmMain::WatchForChange() {
       [this] { RefreshListing(); });
 }
 
-void frmMain::ToggleOption() { RefreshListing(); }
+void frmMain::ToggleOption() {
+  RunOptionToggle(
+      *environment_.ticks, [this] { return DirPathBytes(); }, {sLastPath, lLastScanTick},
+      [this] { RefreshListing(); });
+}
 
 void frmMain::SelectAll() { txtMain->selectAll(); }
 

@@ -18,9 +18,9 @@
 #include "clickable_label.h"
 #include "directory_tree_model.h"
 #include "drive_items.h"
+#include "form_lists.h"
 #include "listing.h"
 #include "listing_window.h"
-#include "start_drive.h"
 #include "tick_source.h"
 
 namespace ledgerly {
@@ -35,7 +35,7 @@ struct WindowEnvironment {
   QStringList drive_items;  // the drive list, "/" first
 };
 
-class frmMain : public QMainWindow, public ListingWindow {
+class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   Q_OBJECT
  public:
   explicit frmMain(const WindowEnvironment& environment, QWidget* parent = nullptr);
@@ -81,6 +81,19 @@ class frmMain : public QMainWindow, public ListingWindow {
   void CreateMenus();
   QAction* OptionAction(Option option) const;
 
+  // FormLists: the drive list and the directory list as Load and the drive change use them,
+  // paths one byte a unit.
+  void RestoreOptions() override;
+  int DriveCount() const override;
+  std::u16string DriveText(int index) const override;
+  std::u16string DriveMount(int index) const override;
+  void SelectDrive(int index) override;
+  void SelectDriveOf(const std::u16string& path) override;
+  std::u16string DriveCurrentDirectory(const std::u16string& mount) const override;
+  std::u16string DriveRoot(const std::u16string& mount) const override;
+  bool SetDirPath(const std::u16string& path) override;
+  bool HasDirPath() const override;
+
   void LoadForm();
   void LayOutForm();
   void ChangeDrive(int index);
@@ -92,6 +105,8 @@ class frmMain : public QMainWindow, public ListingWindow {
 
   WindowEnvironment environment_;
   float pixel_factor_ = 15;
+  // Linux keeps no current directory per drive: each drive remembers the folder the
+  // directory list last showed on it, and a drive chosen again opens there.
   DriveDirectories drive_directories_;
   Listing listing_;
   // The directory listed last, as the file system's path.

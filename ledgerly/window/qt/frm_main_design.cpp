@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "change_watcher.h"
 #include "form_design.h"
 #include "frm_main.h"
 #include "layout_rule.h"
@@ -129,7 +130,7 @@ void frmMain::CreateControls() {
 
   tmrMain = new QTimer(this);
   tmrMain->setObjectName("tmrMain");
-  tmrMain->setInterval(100);
+  tmrMain->setInterval(kTimerPeriodMs);
   connect(tmrMain, &QTimer::timeout, this, &frmMain::WatchForChange);
 }
 

@@ -319,6 +319,24 @@ class FrmMainTest : public QObject {
     QTRY_COMPARE(QString::fromStdString(w.last_path()), Path("sub"));
   }
 
+  // Before the watcher's first tick the folder shown is listed, not the top of the drive, and
+  // recorded as the watcher records it: its first tick lists nothing again.
+  void toggleBeforeTheFirstTickListsTheFolderShown() {
+    frmMain w(Environment());
+    Item(w, "mnuFileSize")->trigger();
+    QCOMPARE(Text(w)->toPlainText(), QString("a.txt - 0\nb 2.txt - 5\nb 10.txt - 1,234\n"));
+    QCOMPARE(QString::fromStdString(w.last_path()), dir_->path());
+    QCOMPARE(w.last_scan_tick(), 5'000'000u);
+    walk_observer_.observed = false;
+    walk_observer_.info = Info(w);
+    ticks_.Advance(5000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(300);  // a few ticks
+    QVERIFY(!walk_observer_.observed);
+    walk_observer_.info = nullptr;
+  }
+
   void toggleDropsTheBatchesStillPending() {
     // 700 lines of about 100 characters: two batches.
     QVERIFY(QDir(dir_->path()).mkpath("long"));

@@ -56,6 +56,9 @@ HWND FolderList::Create(HWND parent, int id, HINSTANCE instance) {
 bool FolderList::SetPath(const std::wstring& path) {
   const std::wstring full = FullPath(path);
   if (full.empty()) return false;
+  // Already there: a folder of many entries is read once, not again for every step of the
+  // start that names it (working folder, drive, program folder).
+  if (full == path_) return true;
   const DWORD attributes = GetFileAttributesW(Win32LongPath(EnginePathFromWide(full)).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return false;

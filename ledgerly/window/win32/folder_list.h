@@ -22,7 +22,8 @@ class FolderList {
   const std::wstring& Path() const { return path_; }
 
   // Moves to `path` (absolute, or "d:" for that drive's current directory) when it is a
-  // folder whose subfolders can be read; otherwise the list stays where it was.
+  // folder whose subfolders can be read; otherwise the list stays where it was. A path the
+  // list is on already changes nothing and reads nothing.
   bool SetPath(const std::wstring& path);
 
   // The folder of the highlighted row.

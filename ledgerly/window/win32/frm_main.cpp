@@ -2,12 +2,13 @@
 
 #include "about_text.h"
 #include "change_watcher.h"
+#include "combo_items.h"
+#include "drive_items.h"
 #include "layout_rule.h"
 #include "listing_clipboard.h"
 #include "listing_start.h"
 #include "registry_options.h"
 #include "resource_ids.h"
-#include "start_drive.h"
 #include "wide_text.h"
 #include "win32_file_system.h"
 #include "window_geometry.h"
@@ -25,12 +26,6 @@ char16_t ThousandsSeparator() {
   return u',';
 }
 
-std::vector<std::u16string> MountPaths(const std::vector<std::u16string>& items) {
-  std::vector<std::u16string> mounts;
-  for (const std::u16string& item : items) mounts.push_back(MountPathOfItem(item));
-  return mounts;
-}
-
 UINT MenuItemOf(Option option) {
   switch (option) {
     case Option::kExtension:
@@ -45,24 +40,10 @@ UINT MenuItemOf(Option option) {
   return 0;
 }
 
-std::vector<std::u16string> ComboItems(HWND combo) {
-  std::vector<std::u16string> items;
-  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    std::wstring text(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-    items.push_back(ToU16(text));
-  }
-  return items;
-}
-
 }  // namespace
 
 frmMain::frmMain(const WindowEnvironment& environment)
-    : environment_(environment),
-      drive_directories_(MountPaths(environment.drive_items), ToU16(environment.working_dir),
-                         kWindowsPaths),
-      listing_(*environment.file_system, *this) {}
+    : environment_(environment), listing_(*environment.file_system, *this) {}
 
 frmMain::~frmMain() {
   if (window_) DestroyWindow(window_);
@@ -111,7 +92,7 @@ void frmMain::Show(int show_command) {
   LayOutForm();  // ShowWindow lays out too, unless the size did not change
   UpdateWindow(window_);
   SetFocus(driveMain);
-  SetTimer(window_, IDT_TMR_MAIN, 100, nullptr);
+  SetTimer(window_, IDT_TMR_MAIN, kTimerPeriodMs, nullptr);
 }
 
 bool frmMain::PreTranslate(MSG* message) {
@@ -128,10 +109,24 @@ LRESULT CALLBACK frmMain::WindowProc(HWND window, UINT message, WPARAM w, LPARAM
   }
   auto* form = reinterpret_cast<frmMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(window, message, w, l);
-  return form->OnMessage(message, w, l);
+  try {
+    return form->OnMessage(window, message, w, l);
+  } catch (...) {
+    // No exception may unwind into the system's code that called us. One that comes this
+    // far (memory ran out in a listing or a batch, most likely) ends this message only: the
+    // window goes on, and the next listing starts afresh.
+    form->RecoverFromFailure();
+    return 0;
+  }
 }
 
-LRESULT frmMain::OnMessage(UINT message, WPARAM w, LPARAM l) {
+void frmMain::RecoverFromFailure() noexcept {
+  if (!busy_) return;
+  SetBusyPointer(false);
+  SetWindowTextW(lblInfo, L"");  // "Working..." no longer holds
+}
+
+LRESULT frmMain::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_SIZE:
       LayOutForm();
@@ -201,28 +196,23 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM w, LPARAM l) {
       window_ = nullptr;
       break;
   }
-  return DefWindowProcW(window_, message, w, l);
+  // The procedure's own handle: window_ is gone by WM_NCDESTROY, whose default processing
+  // frees what the system keeps for the window.
+  return DefWindowProcW(window, message, w, l);
 }
 
 void frmMain::LoadForm() {
-  const OptionValues values = RestoreOptions(environment_.settings_root, environment_.settings_key);
+  const std::u16string program_dir = ToU16(environment_.program_dir);
+  RunFormLoad(*this, {ToU16(environment_.working_dir), program_dir, program_dir});
+}
+
+void frmMain::RestoreOptions() {
+  const OptionValues values =
+      ledgerly::RestoreOptions(environment_.settings_root, environment_.settings_key);
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     CheckMenuItem(menu_, MenuItemOf(kOptionKeys[i].option),
                   MF_BYCOMMAND | (values[i] ? MF_CHECKED : MF_UNCHECKED));
   }
-
-  // The lists open on the process's current drive and directory, as a drive list does
-  // before the form's own choice; that first selection is no drive change.
-  SelectDriveQuietly(environment_.working_dir);
-  SetDirPath(environment_.working_dir);
-
-  const auto start = FindStartDrive(ComboItems(driveMain), ToU16(environment_.program_dir));
-  if (!start) return;
-  // Selecting the drive moves the directory list to the drive's current directory; then
-  // the program's own folder is shown.
-  SendMessageW(driveMain, CB_SETCURSEL, static_cast<WPARAM>(*start), 0);
-  ChangeDrive(*start);
-  SetDirPath(environment_.program_dir);
 }
 
 void frmMain::LayOutForm() {
@@ -251,49 +241,65 @@ void frmMain::SaveOptionsToStore() {
   SaveOptions(environment_.settings_root, environment_.settings_key, values);
 }
 
-void frmMain::ChangeDrive(int index) {
-  if (index < 0) return;
-  const std::u16string items = ComboItems(driveMain).at(static_cast<std::size_t>(index));
-  const std::u16string drive = MountPathOfItem(items);
-  // The drive's current directory, else its root. A drive with no medium, or one that
-  // refuses both, leaves the list where it was, and the drive list goes back to its drive.
-  if (SetDirPath(ToWide(drive_directories_.CurrentDirectory(drive)))) return;
-  if (SetDirPath(ToWide(drive) + L"\\")) return;
-  SelectDriveQuietly(dirMain.Path());
+int frmMain::DriveCount() const {
+  return static_cast<int>(SendMessageW(driveMain, CB_GETCOUNT, 0, 0));
 }
 
-bool frmMain::SetDirPath(const std::wstring& path) {
-  if (!dirMain.SetPath(path)) return false;
-  drive_directories_.Remember(ToU16(dirMain.Path()));
-  return true;
+std::u16string frmMain::DriveText(int index) const { return ComboItemText(driveMain, index); }
+
+std::u16string frmMain::DriveMount(int index) const {
+  return MountPathOfItem(ComboItemText(driveMain, index));
 }
 
-void frmMain::SelectDriveQuietly(const std::wstring& path) {
-  const auto drive = drive_directories_.DriveOf(ToU16(path));
+void frmMain::SelectDrive(int index) {
+  SendMessageW(driveMain, CB_SETCURSEL, static_cast<WPARAM>(index), 0);  // sends no Change
+  RunDriveChange(*this, index);
+}
+
+void frmMain::SelectDriveOf(const std::u16string& path) {
+  std::vector<std::u16string> items = ComboItemTexts(driveMain);
+  std::vector<std::u16string> mounts;
+  for (const std::u16string& item : items) mounts.push_back(MountPathOfItem(item));
+  const auto drive = DriveOfPath(mounts, path, kWindowsPaths);
   if (!drive) return;
-  if (const auto item = ItemOfMountPath(ComboItems(driveMain), *drive)) {
+  if (const auto item = ItemOfMountPath(items, *drive)) {
     SendMessageW(driveMain, CB_SETCURSEL, static_cast<WPARAM>(*item), 0);  // sends no Change
   }
 }
 
+std::u16string frmMain::DriveCurrentDirectory(const std::u16string& mount) const {
+  // Windows keeps a current directory for each drive, and "d:" alone names it.
+  return mount;
+}
+
+std::u16string frmMain::DriveRoot(const std::u16string& mount) const { return mount + u"\\"; }
+
+bool frmMain::SetDirPath(const std::u16string& path) { return dirMain.SetPath(ToWide(path)); }
+
+bool frmMain::HasDirPath() const { return !dirMain.Path().empty(); }
+
 void frmMain::OpenSelectedFolder() {
   const std::wstring target = dirMain.SelectedRowPath();
-  if (target != dirMain.Path()) SetDirPath(target);
+  if (target != dirMain.Path()) SetDirPath(ToU16(target));
 }
+
+std::string frmMain::WatchedPath() const { return EnginePathFromWide(dirMain.Path()); }
 
 void frmMain::WatchForChange() {
   RunWatcherTick(
-      *environment_.ticks, [this] { return EnginePathFromWide(dirMain.Path()); },
-      {sLastPath, lLastScanTick}, [this] { RefreshListing(); });
+      *environment_.ticks, [this] { return WatchedPath(); }, {sLastPath, lLastScanTick},
+      [this] { RefreshListing(); });
 }
 
 void frmMain::OnCommand(int id, int code, HWND control) {
   if (control != nullptr) {
     if (id == IDC_DRIVE_MAIN && code == CBN_SELCHANGE) {
-      ChangeDrive(static_cast<int>(SendMessageW(driveMain, CB_GETCURSEL, 0, 0)));
+      RunDriveChange(*this, static_cast<int>(SendMessageW(driveMain, CB_GETCURSEL, 0, 0)));
     } else if (id == IDC_DIR_MAIN && code == LBN_DBLCLK) {
       OpenSelectedFolder();
     } else if (id == IDC_LBL_INFO && code == STN_CLICKED) {
+      // A double-click's second press comes as STN_DBLCLK, which is left alone: it is no
+      // click of its own, so a quick second click shows no second batch.
       listing_.ClickInfo();
     } else if (id == IDOK && GetFocus() == dirMain.hwnd()) {
       OpenSelectedFolder();  // Enter in the directory list
@@ -328,7 +334,9 @@ void frmMain::OnCommand(int id, int code, HWND control) {
 void frmMain::ToggleOption(UINT item) {
   const bool checked = (GetMenuState(menu_, item, MF_BYCOMMAND) & MF_CHECKED) != 0;
   CheckMenuItem(menu_, item, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
-  RefreshListing();
+  RunOptionToggle(
+      *environment_.ticks, [this] { return WatchedPath(); }, {sLastPath, lLastScanTick},
+      [this] { RefreshListing(); });
 }
 
 void frmMain::SelectAll() {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "drive_items.h"
 #include "folder_list.h"
+#include "form_lists.h"
 #include "listing.h"
 #include "listing_window.h"
 #include "tick_source.h"
@@ -23,14 +23,14 @@ namespace ledgerly {
 struct WindowEnvironment {
   FileSystem* file_system = nullptr;
   TickSource* ticks = nullptr;
-  std::wstring program_dir;                // the folder that holds ledgerly.exe
-  std::wstring working_dir;                // the process's current directory
+  std::wstring program_dir;                 // the folder that holds ledgerly.exe
+  std::wstring working_dir;                 // the process's current directory
   std::vector<std::u16string> drive_items;  // "c:", "d: [DATA]", ...
   HKEY settings_root = HKEY_CURRENT_USER;
-  std::wstring settings_key;               // below settings_root
+  std::wstring settings_key;  // below settings_root
 };
 
-class frmMain : public ListingWindow {
+class frmMain : public ListingWindow, private FormLists {
  public:
   explicit frmMain(const WindowEnvironment& environment);
   ~frmMain() override;
@@ -55,9 +55,26 @@ class frmMain : public ListingWindow {
   // Lists sLastPath under the check marks as they stand.
   void RefreshListing();
 
+  // For tests: the window, and the folder its directory list is on.
+  HWND hwnd() const { return window_; }
+  const std::wstring& DirPath() const { return dirMain.Path(); }
+
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
-  LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+  LRESULT OnMessage(HWND window, UINT message, WPARAM w, LPARAM l);
+  void RecoverFromFailure() noexcept;
+
+  // FormLists: the drive list and the directory list as Load and the drive change use them.
+  void RestoreOptions() override;
+  int DriveCount() const override;
+  std::u16string DriveText(int index) const override;
+  std::u16string DriveMount(int index) const override;
+  void SelectDrive(int index) override;
+  void SelectDriveOf(const std::u16string& path) override;
+  std::u16string DriveCurrentDirectory(const std::u16string& mount) const override;
+  std::u16string DriveRoot(const std::u16string& mount) const override;
+  bool SetDirPath(const std::u16string& path) override;
+  bool HasDirPath() const override;
 
   // frm_main_design.cpp
   void CreateControls(HINSTANCE instance);
@@ -70,10 +87,8 @@ class frmMain : public ListingWindow {
   void LayOutForm();
   void UnloadForm();
   void SaveOptionsToStore();
-  void ChangeDrive(int index);
-  bool SetDirPath(const std::wstring& path);
-  void SelectDriveQuietly(const std::wstring& path);
   void OpenSelectedFolder();
+  std::string WatchedPath() const;
   void WatchForChange();
   void OnCommand(int id, int code, HWND control);
   void ToggleOption(UINT item);
@@ -92,7 +107,6 @@ class frmMain : public ListingWindow {
   HFONT label_font_ = nullptr;
   HWND focus_before_deactivation_ = nullptr;
 
-  DriveDirectories drive_directories_;
   Listing listing_;
   // The directory listed last, as the file system's path.
   std::string sLastPath;

@@ -1,5 +1,9 @@
 // The form as designed: the controls at their design places in twips, their fonts for the
 // window's DPI, and the design size of the client area. The first layout moves the controls.
+#include <windows.h>
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
+
 #include <cmath>
 
 #include "form_design.h"
@@ -23,6 +27,22 @@ HWND CreateChild(HWND parent, HINSTANCE instance, const wchar_t* window_class, D
   return CreateWindowExW(ex_style, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                          nullptr);
+}
+
+// A multi-line edit box asks for every key, Tab among them, so the dialog keys would never
+// take the focus out of it. The listing is read-only and has no use for a Tab: Tab and
+// Shift+Tab (and Ctrl+Tab) move on through the controls as they do from the others.
+LRESULT CALLBACK TabLeavesTextBox(HWND box, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                  DWORD_PTR) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(box, &TabLeavesTextBox, id);
+  LRESULT answer = DefSubclassProc(box, message, w, l);
+  if (message == WM_GETDLGCODE) {
+    const auto* key = reinterpret_cast<const MSG*>(l);
+    if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
+      answer &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    }
+  }
+  return answer;
 }
 
 int LineSpacing(HWND window, HFONT font) {
@@ -52,6 +72,7 @@ void frmMain::CreateControls(HINSTANCE instance) {
                             ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
                         WS_EX_CLIENTEDGE, IDC_TXT_MAIN);
   SendMessageW(txtMain, EM_SETLIMITTEXT, kTextLimit, 0);
+  SetWindowSubclass(txtMain, &TabLeavesTextBox, 0, 0);
   // A single border; SS_NOTIFY makes it report clicks, and a static never takes the focus.
   lblInfo = CreateChild(window_, instance, L"STATIC",
                         WS_BORDER | WS_CLIPSIBLINGS | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0,

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # End to end under Wine on a private Xvfb, as a person uses ledgerly.exe: started from
 # elsewhere, it lists its own folder; Ctrl+A then Ctrl+C put exactly that listing, CR LF
-# included, on the clipboard wherever the focus is; the option items relist at once and
-# File > Exit leaves their check marks in the registry, which the next start restores; an
-# edited value gives the default; the close box and the end of the session save too; a
-# batch of exactly 41,368 characters shows whole; a click on the label shows the next
-# batch. Screenshots at 96 and 192 DPI.
+# included, on the clipboard wherever the focus is; Tab and Shift+Tab go round the three
+# controls, the text box included; the option items relist at once and File > Exit leaves
+# their check marks in the registry, which the next start restores; an edited value gives the
+# default; the close box and the end of the session save too; a batch of exactly 41,368
+# characters shows whole; a click on the label shows the next batch; a drive chosen again
+# opens on the directory Windows keeps for it; the probe's first-batch figures come through a
+# pipe while the program runs on. Screenshots at 96 and 192 DPI.
 # Usage: ledgerly_win32_e2e_test.sh ledgerly.exe win32-probe.exe   (WINEPREFIX, OUT_DIR)
 set -euo pipefail
 exe=$(readlink -f "$1")
@@ -84,6 +86,14 @@ for id_place in "202 directory list" "203 text box"; do
   cmp -s "$work/clip" "$work/expected1" || fail "Ctrl+A Ctrl+C with the focus in the ${id_place#* }"
   echo "ok: Tab reached the ${id_place#* }; Ctrl+A Ctrl+C there copied the listing exactly"
 done
+# Out of the text box again: Tab and Shift+Tab go round the three controls, Ctrl+Tab as Tab.
+for key_place in "Tab 201" "shift+Tab 203" "ctrl+Tab 201" "shift+Tab 203"; do
+  xdotool key --clearmodifiers "${key_place% *}"
+  sleep 0.2
+  probe dump Ledgerly | tr -d '\r' | grep -q "^focus id=${key_place#* }\$" ||
+    fail "${key_place% *} did not take the focus to control ${key_place#* }: $(probe dump Ledgerly | grep '^focus')"
+done
+echo "ok: Tab, Shift+Tab and Ctrl+Tab take the focus out of the text box, round the three controls"
 # The text box's own context menu: Copy of the whole selection gives the same bytes.
 probe set-clipboard stale
 read -r ox oy < <(probe dump Ledgerly | tr -d '\r' | sed -n 's/^client-origin \([0-9-]*\),\([0-9-]*\)$/\1 \2/p')
@@ -184,7 +194,43 @@ echo "ok: the label click showed the second batch ($(stat -c %s "$work/batch1") 
 probe close Ledgerly
 wait_for_app_end "the close box did not end the program"
 
-# 6. At 192 DPI the window keeps its size in twips, with crisp text. The prefix is shared
+# 6. A drive chosen again opens on the directory Windows keeps for it: on the drive of the
+# working folder that is the working folder, not the folder the list last showed there.
+: >"$work/elsewhere/here.txt"
+printf 'here.txt\r\n' >"$work/expected_here"
+start_in "$app1"
+wait_for_listing "$work/expected1" "before the drive change"
+xdotool key --clearmodifiers c   # the drive list has the focus: c:, then z: again
+sleep 0.3
+xdotool key --clearmodifiers z
+wait_for_listing "$work/expected_here" "z: chosen again"
+echo "ok: z: chosen again opened on the working folder, the current directory Windows keeps"
+probe close Ledgerly
+wait_for_app_end "the close box did not end the program"
+
+# 7. The probe's first-batch mode hands its figures back as soon as the first batch shows: the
+# program it starts holds none of its output, so a script reading them through a pipe does not
+# wait for the program's end (the figure script reads them so).
+app3=$work/app3
+mkdir -p "$app3"
+: >"$app3/one.txt"
+cp "$exe" "$app3/ledgerly.exe"
+wine "$probe_exe" first-batch "$(winepath -w "$app3/ledgerly.exe")" "$(winepath -w "$app3")" |
+  cat >"$work/first-batch" &
+reader=$!
+for _ in $(seq 120); do kill -0 "$reader" 2>/dev/null || break; sleep 0.25; done
+if kill -0 "$reader" 2>/dev/null; then
+  probe close Ledgerly
+  wait "$reader" || true
+  fail "the pipe from the probe stayed open while ledgerly ran"
+fi
+grep -q 'first_batch_ms=' "$work/first-batch" || fail "no figures from the probe: $(cat "$work/first-batch")"
+probe wait Ledgerly 1 || fail "ledgerly did not keep running after the probe's figures"
+probe close Ledgerly
+for _ in $(seq 40); do probe wait Ledgerly 0 || break; sleep 0.25; done
+echo "ok: the probe's figures came through a pipe while ledgerly still ran"
+
+# 8. At 192 DPI the window keeps its size in twips, with crisp text. The prefix is shared
 # with the tests after this one: 96 DPI comes back however this ends.
 trap 'status=$?; reset_dpi; (exit $status); wine_session_cleanup' EXIT
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1

@@ -1,0 +1,209 @@
+#include "frm_main.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "manual_ticks.h"
+#include "resource_ids.h"
+#include "win32_file_system.h"
+
+namespace ledgerly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ManualTicks;
+
+// The real file system, with one failure to order: the next question for the separator, the
+// first thing a listing asks outside the stages that look after their own failures, runs
+// out of memory.
+class FailingFileSystem : public FileSystem {
+ public:
+  mutable bool fail_next = false;
+
+  bool StartSearch(const std::string& dir_path, std::string* name) override {
+    return real_.StartSearch(dir_path, name);
+  }
+  bool NextName(std::string* name) override { return real_.NextName(name); }
+  std::optional<std::uint32_t> Attributes(const std::string& path) override {
+    return real_.Attributes(path);
+  }
+  std::optional<std::int64_t> FileLength(const std::string& path) override {
+    return real_.FileLength(path);
+  }
+  char Separator() const override {
+    if (fail_next) {
+      fail_next = false;
+      throw std::bad_alloc();
+    }
+    return real_.Separator();
+  }
+  char16_t* WriteDisplayText(char16_t* out, std::string_view path) const override {
+    return real_.WriteDisplayText(out, path);
+  }
+
+ private:
+  Win32FileSystem real_;
+};
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The drive letter as the list gives it keeps the case it was asked with ("z:" gives "z:\").
+std::wstring DriveLetterOf(const std::wstring& path) {
+  std::wstring drive = path.substr(0, 3);
+  for (wchar_t& c : drive) c = static_cast<wchar_t>(towlower(c));
+  return drive;
+}
+
+// The form over folders of its own below the temporary folder (on c:), its options under a
+// registry key of its own in the test run's private prefix. The process's current directory
+// is put back after each test.
+class FrmMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    root_ = fs::path(temp) / (L"ledgerly-form-test-" + std::to_wstring(GetCurrentProcessId()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / L"prog" / L"sub");
+    fs::create_directories(root_ / L"work");
+    std::ofstream(root_ / L"prog" / L"a.txt").put('x');
+    std::ofstream(root_ / L"prog" / L"b.txt");
+    saved_dir_ = fs::current_path();
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+
+    environment_.file_system = &file_system_;
+    environment_.ticks = &ticks_;
+    environment_.program_dir = (root_ / L"prog").wstring();
+    environment_.working_dir = saved_dir_.wstring();
+    environment_.drive_items = {u"c:", u"z:"};
+    environment_.settings_key = kKey;
+  }
+  void TearDown() override {
+    fs::current_path(saved_dir_);
+    fs::remove_all(root_);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+  }
+
+  static HWND Control(frmMain& form, int id) { return GetDlgItem(form.hwnd(), id); }
+  static std::wstring Listing(frmMain& form) { return WindowText(Control(form, IDC_TXT_MAIN)); }
+  static LRESULT SelectedDrive(frmMain& form) {
+    return SendMessageW(Control(form, IDC_DRIVE_MAIN), CB_GETCURSEL, 0, 0);
+  }
+  // A drive chosen as the user chooses one: the selection moves, and the list says so.
+  static void ChooseDrive(frmMain& form, int index) {
+    HWND drives = Control(form, IDC_DRIVE_MAIN);
+    SendMessageW(drives, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_DRIVE_MAIN, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(drives));
+  }
+  static void Command(frmMain& form, int id) {
+    SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  }
+  static void Tick(frmMain& form) { SendMessageW(form.hwnd(), WM_TIMER, IDT_TMR_MAIN, 0); }
+
+  static constexpr const wchar_t* kKey = L"Software\\LedgerlyFormTest";
+  fs::path root_;
+  fs::path saved_dir_;
+  FailingFileSystem file_system_;
+  ManualTicks ticks_;
+  WindowEnvironment environment_;
+};
+
+TEST_F(FrmMainTest, AToggleBeforeTheFirstTickListsTheFolderShown) {
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  EXPECT_EQ(form.DirPath(), environment_.program_dir);
+  Command(form, IDM_FILE_SIZE);
+  EXPECT_EQ(Listing(form), L"a.txt - 1\r\nb.txt - 0\r\n");
+  // The watcher has it recorded: its first tick lists nothing again.
+  SetWindowTextW(Control(form, IDC_TXT_MAIN), L"untouched");
+  ticks_.Advance(5000);
+  Tick(form);
+  EXPECT_EQ(Listing(form), L"untouched");
+}
+
+TEST_F(FrmMainTest, RunningOutOfMemoryInAListingLeavesTheWindowWorking) {
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  Tick(form);
+  ASSERT_EQ(Listing(form), L"a.txt\r\nb.txt\r\n");
+  file_system_.fail_next = true;
+  Command(form, IDM_FILE_SIZE);  // the failure is met inside the window procedure
+  EXPECT_FALSE(file_system_.fail_next);
+  EXPECT_NE(WindowText(Control(form, IDC_LBL_INFO)), L"Working...");
+  EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+  Command(form, IDM_EXTENSION);
+  EXPECT_EQ(Listing(form), L"a - 1\r\nb - 0\r\n");
+}
+
+// A double-click on the label is one click: its second press comes as STN_DBLCLK, which
+// shows no batch of its own.
+TEST_F(FrmMainTest, ADoubleClickOnTheLabelShowsTheNextBatchOnly) {
+  const fs::path many = root_ / L"many";
+  fs::create_directories(many);
+  for (int i = 0; i < 900; ++i) {  // lines of 100 characters: three batches
+    std::ofstream(many / (std::to_wstring(1000 + i) + std::wstring(94, L'n')));
+  }
+  environment_.program_dir = many.wstring();
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  Tick(form);
+  ASSERT_EQ(Listing(form).substr(0, 4), L"1000");
+  HWND label = Control(form, IDC_LBL_INFO);
+  for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    SendMessageW(label, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(4, 4));
+  }
+  EXPECT_EQ(Listing(form).substr(0, 4), L"1413");  // the second batch, not the third
+  EXPECT_EQ(WindowText(label), L"More files.  Click here to show next batch.");
+}
+
+TEST_F(FrmMainTest, NoReadableStartFolderOpensTheFirstReadableDriveAtItsRoot) {
+  environment_.working_dir = (root_ / L"gone").wstring();
+  environment_.program_dir = (root_ / L"gone too").wstring();
+  environment_.drive_items = {u"q:", u"c: [SYSTEM]", u"z:"};  // no q:, and no start drive
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  EXPECT_EQ(DriveLetterOf(form.DirPath()), L"c:\\");
+  EXPECT_EQ(form.DirPath().size(), 3u);
+  EXPECT_EQ(SelectedDrive(form), 1);
+}
+
+TEST_F(FrmMainTest, ADriveOpensOnTheCurrentDirectoryWindowsKeepsForIt) {
+  fs::current_path(root_ / L"work");
+  environment_.working_dir = (root_ / L"work").wstring();
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  ASSERT_EQ(form.DirPath(), environment_.program_dir);
+  ChooseDrive(form, 1);
+  EXPECT_EQ(DriveLetterOf(form.DirPath()), L"z:\\");
+  // Back on c: the list is on the process's current directory, which is c:'s, not on the
+  // folder it last showed there.
+  ChooseDrive(form, 0);
+  EXPECT_EQ(form.DirPath(), (root_ / L"work").wstring());
+}
+
+TEST_F(FrmMainTest, StepsThroughTheDriveListPastADriveThatCannotBeRead) {
+  environment_.drive_items = {u"c:", u"q:", u"z:"};  // q: does not exist
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  ASSERT_EQ(SelectedDrive(form), 0);
+  HWND drives = Control(form, IDC_DRIVE_MAIN);
+  SendMessageW(drives, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SelectedDrive(form), 1);
+  EXPECT_EQ(form.DirPath(), environment_.program_dir);  // the list stays where it was
+  SendMessageW(drives, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SelectedDrive(form), 2);
+  EXPECT_EQ(DriveLetterOf(form.DirPath()), L"z:\\");
+}
+
+}  // namespace
+}  // namespace ledgerly
