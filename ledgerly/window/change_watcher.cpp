@@ -2,24 +2,25 @@
 
 namespace ledgerly {
 
-bool RunWatcherTick(TickSource& ticks, const std::function<std::string()>& current_path,
-                    WatchedState state, const std::function<void()>& refresh) {
-  if (TicksSince(state.lLastScanTick, ticks.Now()) <= kHoldOffMs) return false;
-  if (current_path() == state.sLastPath) return false;
+std::optional<WatchedState> WatcherTick(TickSource& ticks,
+                                        const std::function<std::string()>& current_path,
+                                        const WatchedState& state) {
+  if (TicksSince(state.lLastScanTick, ticks.Now()) <= kHoldOffMs) return std::nullopt;
+  if (current_path() == state.sLastPath) return std::nullopt;
   // Path and tick are read afresh for the record, in this order, before the listing.
-  state.sLastPath = current_path();
-  state.lLastScanTick = ticks.Now();
-  refresh();
-  return true;
+  WatchedState next;
+  next.sLastPath = current_path();
+  next.lLastScanTick = ticks.Now();
+  return next;
 }
 
-void RunOptionToggle(TickSource& ticks, const std::function<std::string()>& current_path,
-                     WatchedState state, const std::function<void()>& refresh) {
-  if (state.sLastPath.empty()) {
-    state.sLastPath = current_path();
-    state.lLastScanTick = ticks.Now();
-  }
-  refresh();
+WatchedState OptionToggle(TickSource& ticks, const std::function<std::string()>& current_path,
+                          const WatchedState& state) {
+  if (!state.sLastPath.empty()) return state;
+  WatchedState first;
+  first.sLastPath = current_path();
+  first.lLastScanTick = ticks.Now();
+  return first;
 }
 
 }  // namespace ledgerly

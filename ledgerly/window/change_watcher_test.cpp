@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "manual_ticks.h"
@@ -17,21 +19,21 @@ struct WatcherRig {
   explicit WatcherRig(std::uint32_t start) : ticks(start) {}
 
   bool Tick() {
-    return RunWatcherTick(
-        ticks, [this] { return dir_path; }, {sLastPath, lLastScanTick},
-        [this] { listed.push_back(sLastPath); });
+    std::optional<WatchedState> next = WatcherTick(ticks, [this] { return dir_path; }, state);
+    if (!next) return false;
+    state = std::move(*next);
+    listed.push_back(state.sLastPath);
+    return true;
   }
 
   void Toggle() {
-    RunOptionToggle(
-        ticks, [this] { return dir_path; }, {sLastPath, lLastScanTick},
-        [this] { listed.push_back(sLastPath); });
+    state = OptionToggle(ticks, [this] { return dir_path; }, state);
+    listed.push_back(state.sLastPath);
   }
 
   ManualTicks ticks;
   std::string dir_path = "/start";
-  std::string sLastPath;
-  std::uint32_t lLastScanTick = 0;
+  WatchedState state;
   std::vector<std::string> listed;
 };
 
@@ -39,7 +41,7 @@ TEST(ChangeWatcher, FirstTickListsTheStartDirectory) {
   WatcherRig rig(5'000'000);
   EXPECT_TRUE(rig.Tick());
   EXPECT_EQ(rig.listed, std::vector<std::string>{"/start"});
-  EXPECT_EQ(rig.lLastScanTick, 5'000'000u);
+  EXPECT_EQ(rig.state.lLastScanTick, 5'000'000u);
   // Nothing changed: later ticks list nothing.
   rig.ticks.Advance(5000);
   EXPECT_FALSE(rig.Tick());
@@ -57,7 +59,7 @@ TEST(ChangeWatcher, ChangeWithinHoldOffWaitsForTheFirstTickPastIt) {
   rig.ticks.Advance(1);
   EXPECT_TRUE(rig.Tick());
   EXPECT_EQ(rig.listed, (std::vector<std::string>{"/start", "/next"}));
-  EXPECT_EQ(rig.lLastScanTick, 11'001u);
+  EXPECT_EQ(rig.state.lLastScanTick, 11'001u);
 }
 
 TEST(ChangeWatcher, ExactlyTheHoldOffListsNothing) {
@@ -66,8 +68,8 @@ TEST(ChangeWatcher, ExactlyTheHoldOffListsNothing) {
   rig.dir_path = "/next";
   rig.ticks.Advance(1000);
   EXPECT_FALSE(rig.Tick());
-  EXPECT_EQ(rig.sLastPath, "/start");
-  EXPECT_EQ(rig.lLastScanTick, 10'000u);
+  EXPECT_EQ(rig.state.sLastPath, "/start");
+  EXPECT_EQ(rig.state.lLastScanTick, 10'000u);
 }
 
 TEST(ChangeWatcher, HoldOffMeasuresRealTimeAcrossTheWrap) {
@@ -78,7 +80,7 @@ TEST(ChangeWatcher, HoldOffMeasuresRealTimeAcrossTheWrap) {
   EXPECT_FALSE(rig.Tick());
   rig.ticks.Advance(501);
   EXPECT_TRUE(rig.Tick());
-  EXPECT_EQ(rig.lLastScanTick, 745u);
+  EXPECT_EQ(rig.state.lLastScanTick, 745u);
   EXPECT_EQ(TicksSince(0xFFFF'FFFFu, 0u), 1u);
 }
 
@@ -113,8 +115,8 @@ TEST(OptionToggle, RelistsTheLastPathAndLeavesTheWatcherAlone) {
   rig.ticks.Advance(300);
   rig.Toggle();
   EXPECT_EQ(rig.listed, (std::vector<std::string>{"/start", "/start"}));
-  EXPECT_EQ(rig.sLastPath, "/start");
-  EXPECT_EQ(rig.lLastScanTick, 10'000u);
+  EXPECT_EQ(rig.state.sLastPath, "/start");
+  EXPECT_EQ(rig.state.lLastScanTick, 10'000u);
   // The watcher still takes up the move once its hold-off is over.
   rig.ticks.Advance(701);
   EXPECT_TRUE(rig.Tick());
@@ -125,8 +127,8 @@ TEST(OptionToggle, BeforeTheFirstTickListsTheFolderShownAndRecordsIt) {
   WatcherRig rig(10'000);
   rig.Toggle();
   EXPECT_EQ(rig.listed, std::vector<std::string>{"/start"});
-  EXPECT_EQ(rig.sLastPath, "/start");
-  EXPECT_EQ(rig.lLastScanTick, 10'000u);
+  EXPECT_EQ(rig.state.sLastPath, "/start");
+  EXPECT_EQ(rig.state.lLastScanTick, 10'000u);
   // The watcher's next tick sees nothing new: the folder is not listed twice.
   rig.ticks.Advance(2000);
   EXPECT_FALSE(rig.Tick());

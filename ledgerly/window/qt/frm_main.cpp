@@ -221,15 +221,16 @@ void frmMain::SaveOptionsToStore() {
 }
 
 void frmMain::WatchForChange() {
-  RunWatcherTick(
-      *environment_.ticks, [this] { return DirPathBytes(); }, {sLastPath, lLastScanTick},
-      [this] { RefreshListing(); });
+  std::optional<WatchedState> next =
+      WatcherTick(*environment_.ticks, [this] { return DirPathBytes(); }, watched_);
+  if (!next) return;
+  watched_ = std::move(*next);
+  RefreshListing();
 }
 
 void frmMain::ToggleOption() {
-  RunOptionToggle(
-      *environment_.ticks, [this] { return DirPathBytes(); }, {sLastPath, lLastScanTick},
-      [this] { RefreshListing(); });
+  watched_ = OptionToggle(*environment_.ticks, [this] { return DirPathBytes(); }, watched_);
+  RefreshListing();
 }
 
 void frmMain::SelectAll() { txtMain->selectAll(); }
@@ -286,7 +287,7 @@ void frmMain::SetBusyPointer(bool busy) {
 
 void frmMain::RefreshListing() {
   listing_.RefreshListing(
-      sLastPath, OptionsAtStart([this](Option option) { return IsChecked(option); },
+      watched_.sLastPath, OptionsAtStart([this](Option option) { return IsChecked(option); },
                                 ThousandsSeparator()));
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "change_watcher.h"
 #include "clickable_label.h"
 #include "directory_tree_model.h"
 #include "drive_items.h"
@@ -59,8 +60,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   QString DirPath() const;
   bool SetDirPath(const QString& path);
 
-  const std::string& last_path() const { return sLastPath; }
-  std::uint32_t last_scan_tick() const { return lLastScanTick; }
+  const std::string& last_path() const { return watched_.sLastPath; }
+  std::uint32_t last_scan_tick() const { return watched_.lLastScanTick; }
   const Listing& listing() const { return listing_; }
 
   static QString AboutText();
@@ -109,9 +110,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   // directory list last showed on it, and a drive chosen again opens there.
   DriveDirectories drive_directories_;
   Listing listing_;
-  // The directory listed last, as the file system's path.
-  std::string sLastPath;
-  std::uint32_t lLastScanTick = 0;
+  // The directory listed last (sLastPath) and when (lLastScanTick).
+  WatchedState watched_;
   // The listing text as the engine gave it, CR LF intact; the box holds it as paragraphs.
   std::u16string shown_text_;
   bool busy_ = false;

@@ -286,9 +286,11 @@ void frmMain::OpenSelectedFolder() {
 std::string frmMain::WatchedPath() const { return EnginePathFromWide(dirMain.Path()); }
 
 void frmMain::WatchForChange() {
-  RunWatcherTick(
-      *environment_.ticks, [this] { return WatchedPath(); }, {sLastPath, lLastScanTick},
-      [this] { RefreshListing(); });
+  std::optional<WatchedState> next =
+      WatcherTick(*environment_.ticks, [this] { return WatchedPath(); }, watched_);
+  if (!next) return;
+  watched_ = std::move(*next);
+  RefreshListing();
 }
 
 void frmMain::OnCommand(int id, int code, HWND control) {
@@ -334,9 +336,8 @@ void frmMain::OnCommand(int id, int code, HWND control) {
 void frmMain::ToggleOption(UINT item) {
   const bool checked = (GetMenuState(menu_, item, MF_BYCOMMAND) & MF_CHECKED) != 0;
   CheckMenuItem(menu_, item, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
-  RunOptionToggle(
-      *environment_.ticks, [this] { return WatchedPath(); }, {sLastPath, lLastScanTick},
-      [this] { RefreshListing(); });
+  watched_ = OptionToggle(*environment_.ticks, [this] { return WatchedPath(); }, watched_);
+  RefreshListing();
 }
 
 void frmMain::SelectAll() {
@@ -410,7 +411,7 @@ bool frmMain::SetCursorForBusy() {
 
 void frmMain::RefreshListing() {
   listing_.RefreshListing(
-      sLastPath, OptionsAtStart([this](Option option) { return IsChecked(option); },
+      watched_.sLastPath, OptionsAtStart([this](Option option) { return IsChecked(option); },
                                 ThousandsSeparator()));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "change_watcher.h"
 #include "folder_list.h"
 #include "form_lists.h"
 #include "listing.h"
@@ -108,9 +109,8 @@ class frmMain : public ListingWindow, private FormLists {
   HWND focus_before_deactivation_ = nullptr;
 
   Listing listing_;
-  // The directory listed last, as the file system's path.
-  std::string sLastPath;
-  std::uint32_t lLastScanTick = 0;
+  // The directory listed last (sLastPath) and when (lLastScanTick).
+  WatchedState watched_;
   // The batch as the engine gave it; the text box holds exactly these units.
   std::u16string shown_text_;
   bool busy_ = false;
