@@ -4,6 +4,20 @@
 
 namespace ledgerly {
 
+bool FileSystem::ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) {
+  names->clear();
+  DirectoryEntries entries;
+  if (!SearchDirectory(dir_path, false, &entries)) return false;
+  for (std::size_t i = 0; i < entries.Count(); ++i) {
+    const DirectoryEntry entry = entries.At(i);
+    if (entry.name == SelfName() || entry.name == ParentName()) continue;
+    if (entry.attributes && (*entry.attributes & kDirectoryAttribute) != 0) {
+      names->emplace_back(entry.name);
+    }
+  }
+  return true;
+}
+
 char16_t* FileSystem::WriteDisplayText(char16_t* out, std::string_view path) const {
   return ::ledgerly::WriteDisplayText(out, path);
 }

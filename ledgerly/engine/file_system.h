@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "directory_entries.h"
 
@@ -39,6 +40,12 @@ class FileSystem {
   // fails midway gives the entries read until then: no entry is ever given twice.
   virtual bool SearchDirectory(const std::string& dir_path, bool with_lengths,
                                DirectoryEntries* entries) = 0;
+
+  // Replaces `names` with the names of the folders directly inside `dir_path`, as a directory
+  // list shows them: hidden ones included, "." and ".." left out, in the system's order. Unlike
+  // a search, it shows a link to a folder as a folder. Returns false when `dir_path` cannot be
+  // read. The default takes the directories a search gives.
+  virtual bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names);
 
   // How this system writes paths. The defaults are those of a POSIX system: '/' between
   // components and at the end of a directory's path, "." and ".." for a directory itself

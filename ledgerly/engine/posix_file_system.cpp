@@ -270,6 +270,28 @@ bool PosixFileSystem::SearchDirectory(const std::string& dir_path, bool with_len
   return true;
 }
 
+bool PosixFileSystem::ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) {
+  names->clear();
+  UniqueFd fd = OpenDirectory(dir_path, O_RDONLY);
+  if (!fd.Valid()) return false;
+  DIR* const dir = fdopendir(fd.Get());
+  if (dir == nullptr) return false;
+  fd.Release();
+  const std::unique_ptr<DIR, int (*)(DIR*)> stream(dir, closedir);
+  while (const dirent* entry = readdir(dir)) {
+    if (IsDots(entry->d_name)) continue;
+    bool is_dir = entry->d_type == DT_DIR;
+    // A link shows as the folder it leads to, as a file manager shows it; where the type is
+    // not told, the entry is asked.
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      is_dir = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    }
+    if (is_dir) names->emplace_back(entry->d_name);
+  }
+  return true;
+}
+
 std::unique_ptr<FileSystem> NewNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 }  // namespace ledgerly

@@ -31,6 +31,7 @@ class PosixFileSystem final : public FileSystem {
   void EndWalk() override;
   bool SearchDirectory(const std::string& dir_path, bool with_lengths,
                        DirectoryEntries* entries) override;
+  bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override;
 
  private:
   struct HeldParents;

@@ -132,6 +132,21 @@ TEST_F(PosixFileSystemTest, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsTh
   EXPECT_TRUE(Search(root_ + "to dir/").size() == 3u) << "a link given by path is followed";
 }
 
+TEST_F(PosixFileSystemTest, SubfoldersAreTheFoldersAFolderListShowsLinksIncluded) {
+  MakeDir("sub");
+  MakeDir(".hidden");
+  MakeFile("file");
+  MakeLink("sub", "to sub");
+  MakeLink("file", "to file");
+  MakeLink("nowhere", "dangling");
+  std::vector<std::string> names{"stale"};
+  ASSERT_TRUE(file_system_.ReadSubfolders(root_, &names));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden", "sub", "to sub"}));
+  EXPECT_FALSE(file_system_.ReadSubfolders(root_ + "missing/", &names));
+  EXPECT_TRUE(names.empty());
+}
+
 TEST_F(PosixFileSystemTest, FileLengths) {
   MakeDir("sub");
   MakeFile("empty");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file_system.h"
 
@@ -23,6 +24,9 @@ class SearchHookFileSystem : public FileSystem {
                        DirectoryEntries* entries) override {
     if (before_search) before_search(dir_path);
     return real_.SearchDirectory(dir_path, with_lengths, entries);
+  }
+  bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override {
+    return real_.ReadSubfolders(dir_path, names);
   }
   char Separator() const override { return real_.Separator(); }
   std::string_view SelfName() const override { return real_.SelfName(); }

@@ -11,7 +11,6 @@
 #include "frm_main.h"
 #include "layout_rule.h"
 #include "path_units.h"
-#include "posix_subdirectories.h"
 #include "widget_geometry.h"
 
 // The icons are built into this static library; its resource initializer has to be
@@ -68,7 +67,13 @@ void frmMain::CreateControls() {
     menu.exec(txtMain->viewport()->mapToGlobal(at));
   });
 
-  dir_model_ = new DirectoryTreeModel(ReadPosixSubdirectories, this);
+  dir_model_ = new DirectoryTreeModel(
+      [file_system = environment_.file_system](const std::string& path) {
+        std::vector<std::string> names;
+        file_system->ReadSubfolders(path, &names);
+        return names;
+      },
+      this);
   dirMain = new QTreeView(client);
   dirMain->setObjectName("dirMain");
   dirMain->setModel(dir_model_);
