@@ -134,7 +134,10 @@ char16_t* WriteDisplayText(char16_t* out, std::string_view bytes) {
     }
     // The sequence length and the allowed range of the second byte follow from the lead;
     // narrowing the second byte's range rules out overlong forms, surrogates and values
-    // above U+10FFFF, so that each ill-formed part is replaced as one unit.
+    // above U+10FFFF, so that each ill-formed part is replaced as one unit. Utf16FromWtf8
+    // (wtf8.cpp) reads the same leads but lets ED lead a surrogate, and gives units rather
+    // than shown text: kept apart so that this loop, which every non-ASCII line runs through,
+    // keeps its ASCII runs and its '?' for controls inline.
     std::size_t length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;

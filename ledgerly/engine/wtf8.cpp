@@ -66,7 +66,9 @@ std::u16string Utf16FromWtf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    // As UTF-8, except that ED may lead a surrogate's own three bytes.
+    // As UTF-8, except that ED may lead a surrogate's own three bytes. The display text's
+    // decoder (display_text.cpp) reads the same leads but refuses surrogates and writes what a
+    // line shows ('?' for controls, ASCII copied in runs); this one gives the path's own units.
     std::size_t length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
