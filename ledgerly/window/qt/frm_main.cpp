@@ -11,12 +11,15 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <new>
+#include <optional>
 
 #include "about_text.h"
 #include "change_watcher.h"
 #include "layout_rule.h"
 #include "listing_clipboard.h"
 #include "listing_start.h"
+#include "listing_status_text.h"
 #include "option_keys.h"
 #include "option_settings.h"
 #include "path_units.h"
@@ -177,12 +180,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::ShortcutOverride) {
-    // A control that handles Ctrl+A or Ctrl+C itself (an editable text box, a list with
+    // A control that handles Ctrl+A, Ctrl+C (or F3, Ctrl+Shift+C) itself (an editable text box, a list with
     // its own select-all) claims the key here and the menu would never see it; refusing
     // the claim keeps Select All and Copy the menu's wherever the focus is.
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
-    if (pressed == mnuSelectAll->shortcut() || pressed == mnuCopy->shortcut()) {
+    if (pressed == mnuSelectAll->shortcut() || pressed == mnuCopy->shortcut() ||
+        pressed == mnuNextBatch->shortcut() || pressed == mnuCopyWholeListing->shortcut()) {
       event->ignore();
       return true;
     }
@@ -272,5 +276,35 @@ void frmMain::RefreshListing() {
 }
 
 bool frmMain::IsChecked(Option option) const { return OptionAction(option)->isChecked(); }
+
+// Exactly what a click on lblInfo does.
+void frmMain::ShowNextBatch() { listing_.ClickInfo(); }
+
+void frmMain::CopyWholeListing() {
+  // Nothing changes when the text cannot be had whole: not the clipboard, not txtMain.
+  std::optional<std::u16string> text = listing_.WholeListingText(environment_.clipboard_limit);
+  QString copy;
+  if (text) {
+    try {
+      copy = ToQString(*text);
+    } catch (const std::bad_alloc&) {
+      text.reset();
+    }
+  }
+  if (!text) {
+    lblInfo->setToolTip(ToQString(kWholeListingTooLarge));
+    return;
+  }
+  text.reset();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(copy);
+}
+
+void frmMain::ShowListingStatus(const ListingStatus& status) {
+  lblInfo->setToolTip(ToQString(InfoTooltip(status)));
+  lblInfo->setCursor(status.has_next ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  mnuNextBatch->setEnabled(status.has_next);
+}
 
 }  // namespace ledgerly

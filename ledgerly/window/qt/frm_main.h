@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTreeView>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "clickable_label.h"
@@ -33,6 +35,8 @@ struct WindowEnvironment {
   std::string program_dir;  // the folder that holds the program file
   std::string working_dir;  // the process's current directory
   QStringList drive_items;  // the drive list, "/" first
+  // The longest text, in UTF-16 units, that the clipboard is offered; memory is the real bound.
+  std::size_t clipboard_limit = std::numeric_limits<std::size_t>::max() / 4;
 };
 
 class frmMain : public QMainWindow, public ListingWindow {
@@ -46,6 +50,7 @@ class frmMain : public QMainWindow, public ListingWindow {
   void SetInfoCaption(const std::u16string& caption) override;
   void RepaintInfo() override;
   void SetBusyPointer(bool busy) override;
+  void ShowListingStatus(const ListingStatus& status) override;
   bool IsChecked(Option option) const;
   // Lists sLastPath under the check marks as they stand.
   void RefreshListing();
@@ -88,6 +93,8 @@ class frmMain : public QMainWindow, public ListingWindow {
   void ToggleOption();
   void SelectAll();
   void Copy();
+  void ShowNextBatch();
+  void CopyWholeListing();
   void ShowAbout();
 
   WindowEnvironment environment_;
@@ -112,6 +119,8 @@ class frmMain : public QMainWindow, public ListingWindow {
   QAction* mnuExit = nullptr;
   QAction* mnuSelectAll = nullptr;
   QAction* mnuCopy = nullptr;
+  QAction* mnuNextBatch = nullptr;
+  QAction* mnuCopyWholeListing = nullptr;
   QAction* mnuExtension = nullptr;
   QAction* mnuFileSize = nullptr;
   QAction* mnuSubDirs = nullptr;
