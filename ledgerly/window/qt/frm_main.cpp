@@ -29,6 +29,9 @@
 // "ledgerly.timing" (off unless QT_LOGGING_RULES turns it on) tells a benchmark when the
 // first batch reached the screen.
 Q_LOGGING_CATEGORY(lcTiming, "ledgerly.timing", QtWarningMsg)
+// "ledgerly.status" (off likewise) tells an end-to-end test what lblInfo's tooltip and pointer
+// became, which it cannot read from the screen.
+Q_LOGGING_CATEGORY(lcStatus, "ledgerly.status", QtWarningMsg)
 
 namespace ledgerly {
 namespace {
@@ -293,6 +296,7 @@ void frmMain::CopyWholeListing() {
   }
   if (!text) {
     lblInfo->setToolTip(ToQString(kWholeListingTooLarge));
+    qCInfo(lcStatus, "tooltip=\"%s\"", qUtf8Printable(lblInfo->toolTip()));
     return;
   }
   text.reset();
@@ -305,6 +309,8 @@ void frmMain::ShowListingStatus(const ListingStatus& status) {
   lblInfo->setToolTip(ToQString(InfoTooltip(status)));
   lblInfo->setCursor(status.has_next ? Qt::PointingHandCursor : Qt::ArrowCursor);
   mnuNextBatch->setEnabled(status.has_next);
+  qCInfo(lcStatus, "tooltip=\"%s\" pointer=%s", qUtf8Printable(lblInfo->toolTip()),
+         status.has_next ? "hand" : "arrow");
 }
 
 }  // namespace ledgerly
