@@ -39,8 +39,8 @@ void AskAhead(BasicEntryList<WorkItem>& colWork, DirectoryReadAhead& read_ahead)
 
 }  // namespace
 
-bool WalkDirectories(FileSystem& file_system, const ListingOptions& options, EntryLineBuilder& lines,
-                     const std::string& sRoot, EntryList& colLines) {
+bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
+                     EntryLineBuilder& lines, const std::string& sRoot, EntryList& colLines) {
   // Directories below sRoot are reached from their parents, never through a link, for as
   // long as this walk lasts, however it ends; the read-ahead stops before the walk ends.
   struct WalkScope {

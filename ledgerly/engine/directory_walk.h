@@ -19,7 +19,7 @@ namespace ledgerly {
 // depth first and each directory's subdirectories in the reverse of the order in which its
 // search gave them. Subdirectories are searched only with `options.sub_dirs`; without it the
 // result says whether the directory has subdirectories that were left out.
-bool WalkDirectories(FileSystem& file_system, const ListingOptions& options, EntryLineBuilder& lines,
-                     const std::string& sRoot, EntryList& colLines);
+bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
+                     EntryLineBuilder& lines, const std::string& sRoot, EntryList& colLines);
 
 }  // namespace ledgerly

@@ -183,9 +183,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::ShortcutOverride) {
-    // A control that handles Ctrl+A, Ctrl+C (or F3, Ctrl+Shift+C) itself (an editable text box, a list with
-    // its own select-all) claims the key here and the menu would never see it; refusing
-    // the claim keeps Select All and Copy the menu's wherever the focus is.
+    // A control that handles one of the Edit menu's keys itself (an editable text box, a
+    // list with its own select-all) claims the key here and the menu would never see it;
+    // refusing the claim keeps those commands the menu's wherever the focus is.
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
     if (pressed == mnuSelectAll->shortcut() || pressed == mnuCopy->shortcut() ||
