@@ -1,9 +1,12 @@
 // Cost of showing one batch of a listing of 10k, 100k and 1M lines: a batch takes lines
-// from the front of colPending, so its cost should follow the batch, not the listing.
+// from the front of colPending, so its cost should follow the batch, not the listing. Also the
+// one pass that finds where every batch of a listing ends, which runs once per listing.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "batch_plan.h"
+#include "entry_list.h"
 #include "listing.h"
 #include "silent_listing_window.h"
 #include "synthetic_file_system.h"
@@ -35,6 +38,15 @@ BENCHMARK(BM_ShowNextBatch)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMicrosecond);
+
+void BM_BatchEnds(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  EntryList lines;
+  const std::u16string line = std::u16string(55, u'n') + u"\r\n";
+  for (std::size_t i = 0; i < count; ++i) lines.Append(line);
+  for (auto _ : state) benchmark::DoNotOptimize(BatchEnds(lines));
+}
+BENCHMARK(BM_BatchEnds)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ledgerly

@@ -5,7 +5,8 @@
 // mapped apart from malloc's heap, so the figure that counts is the anonymous resident
 // memory; the heap alone is shown as well. With --sorted the listing is sorted too, and the
 // peak of the process during the listing is set against the same floor: the moment when the
-// sort's own memory and the lines exist together.
+// sort's own memory and the lines exist together. Then every further batch is shown, and the
+// resident memory the listing still holds after its last batch is printed beside that peak.
 //
 //   pending-memory [LINES] [--sorted]        (1,000,000 lines by default)
 #include <malloc.h>
@@ -83,6 +84,22 @@ int Run(std::size_t lines, bool sorted) {
     std::printf("peak while listing and sorting %.1f bytes a line (%.2f x the floor)\n",
                 peak_per_line, peak_per_line / floor);
   }
+
+  std::size_t batches = 1;
+  while (listing.colPending != nullptr) {
+    listing.ShowNextBatch();
+    ++batches;
+  }
+  window.TakeText();
+  const std::size_t anon_last = StatusBytes("RssAnon");
+  const std::size_t rss_last = StatusBytes("VmRSS");
+  const std::size_t peak_last = StatusBytes("VmHWM");
+  std::printf(
+      "after the last batch   %zu batches; resident %.1f MiB (%.1f MiB anonymous above the "
+      "start), peak %.1f MiB\n",
+      batches, rss_last / 1048576.0,
+      (static_cast<double>(anon_last) - static_cast<double>(anon_before)) / 1048576.0,
+      peak_last / 1048576.0);
   return 0;
 }
 

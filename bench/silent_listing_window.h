@@ -22,6 +22,7 @@ class SilentListingWindow final : public ListingWindow {
   void SetInfoCaption(const std::u16string&) override {}
   void RepaintInfo() override {}
   void SetBusyPointer(bool) override {}
+  void ShowListingStatus(const ListingStatus&) override {}
 
   // The text of txtMain, which is left empty.
   std::u16string TakeText() { return std::move(text_); }

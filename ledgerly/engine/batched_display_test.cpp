@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ std::u16string LineOf(std::size_t length, char16_t fill = u'x') {
 class BatchedDisplayTest : public ::testing::Test {
  protected:
   void Pending(const std::vector<std::u16string>& lines) {
-    listing.colPending = std::make_unique<EntryList>();
-    for (const auto& line : lines) listing.colPending->Append(line);
+    EntryList list;
+    for (const auto& line : lines) list.Append(line);
+    listing.TakeLines(std::move(list));
   }
 
   FakeFileSystem fs;
@@ -136,6 +138,86 @@ TEST_F(BatchedDisplayTest, EmptyOrMissingPendingLinesLeaveTheTextAlone) {
   EXPECT_EQ(window.text_sets(), 0);
   EXPECT_EQ(listing.colPending, nullptr);
   EXPECT_EQ(window.caption(), u"");
+  // A listing of no line is still a listing: the window can say there are no files.
+  EXPECT_TRUE(window.status().listed);
+  EXPECT_EQ(window.status().line_count, 0u);
+  EXPECT_EQ(window.status().batch_count, 0u);
+  EXPECT_FALSE(window.status().has_next);
+  EXPECT_EQ(listing.WholeListingText(100), u"");
+}
+
+TEST(BatchEndsTest, MatchTheBatchesShownOneByOne) {
+  const struct {
+    std::vector<std::size_t> lengths;
+    std::vector<std::size_t> ends;
+  } cases[] = {
+      {{}, {}},
+      {{5}, {2}},
+      {{20000, 20000, 1368}, {4}},     // 41368 characters: one batch
+      {{20000, 20000, 1369}, {3, 4}},  // 41369: the last line starts a second
+      {{41000, 400, 3}, {2, 4}},       // a shorter line after the stopping one waits
+      {{50000, 10}, {2, 3}},           // a line over the limit is a batch of its own
+      {{30000, 30000, 30000, 2}, {2, 3, 5}},
+  };
+  for (const auto& c : cases) {
+    EntryList lines;
+    for (const std::size_t length : c.lengths) lines.Append(LineOf(length));
+    EXPECT_EQ(BatchEnds(lines), c.ends) << c.lengths.size() << " lines";
+  }
+}
+
+TEST_F(BatchedDisplayTest, StatusCountsTheBatchesFromTheFirstAndOffersTheNextWhileOneExists) {
+  Pending({LineOf(30000, u'a'), LineOf(30000, u'b'), LineOf(10, u'c'), LineOf(30000, u'd')});
+  listing.ShowNextBatch();
+  const struct {
+    std::size_t batch;
+    bool has_next;
+  } steps[] = {{1, true}, {2, true}, {3, false}};
+  for (const auto& step : steps) {
+    const ListingStatus status = window.status();
+    EXPECT_TRUE(status.listed);
+    EXPECT_EQ(status.batch, step.batch);
+    EXPECT_EQ(status.batch_count, 3u);
+    EXPECT_EQ(status.line_count, 4u);
+    EXPECT_EQ(status.has_next, step.has_next);
+    EXPECT_EQ(listing.Status().has_next, step.has_next);
+    listing.ClickInfo();
+  }
+  // sInfoAction stays "NEXT" after the last batch, but there is nothing left to offer; the
+  // click past the end told the window nothing new.
+  EXPECT_EQ(listing.sInfoAction, kNextAction);
+  EXPECT_EQ(window.statuses().size(), 3u);
+  EXPECT_FALSE(listing.Status().has_next);
+}
+
+TEST_F(BatchedDisplayTest, WholeListingIsEveryBatchInOrderAtEveryStepAndLeavesTxtMainAlone) {
+  std::vector<std::u16string> lines;
+  std::u16string whole;
+  for (int i = 0; i < 3000; ++i) {
+    lines.push_back(LineOf(10 + (i * 53) % 70, static_cast<char16_t>(u'a' + i % 26)));
+    whole += lines.back();
+  }
+  // A line above U+00FF is held as UTF-16, the others one byte a character.
+  lines.push_back(u"\u0416\u00e9\r\n");
+  whole += lines.back();
+  Pending(lines);
+  listing.ShowNextBatch();
+  std::u16string batches = window.text();
+  while (listing.Status().has_next) {
+    const std::u16string shown = window.text();
+    const int texts_before = window.text_sets();
+    EXPECT_EQ(listing.WholeListingText(whole.size()), whole);
+    EXPECT_EQ(window.text_sets(), texts_before);
+    EXPECT_EQ(window.text(), shown);
+    listing.ClickInfo();
+    batches += window.text();
+  }
+  EXPECT_EQ(batches, whole);
+  // Still whole once every batch has been shown: the lines stay until the next listing.
+  EXPECT_EQ(listing.colPending, nullptr);
+  EXPECT_EQ(listing.WholeListingText(whole.size()), whole);
+  // One unit short of the whole text gives nothing, never a part.
+  EXPECT_EQ(listing.WholeListingText(whole.size() - 1), std::nullopt);
 }
 
 }  // namespace

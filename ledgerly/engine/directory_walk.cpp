@@ -39,8 +39,8 @@ void AskAhead(BasicEntryList<WorkItem>& colWork, DirectoryReadAhead& read_ahead)
 
 }  // namespace
 
-void WalkDirectories(FileSystem& file_system, const ListingOptions& options, EntryLineBuilder& lines,
-                     const std::string& sRoot, EntryList& colLines) {
+bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
+                     EntryLineBuilder& lines, const std::string& sRoot, EntryList& colLines) {
   // Directories below sRoot are reached from their parents, never through a link, for as
   // long as this walk lasts, however it ends; the read-ahead stops before the walk ends.
   struct WalkScope {
@@ -59,6 +59,7 @@ void WalkDirectories(FileSystem& file_system, const ListingOptions& options, Ent
   const char separator = file_system.Separator();
   const std::string_view self_name = file_system.SelfName();
   const std::string_view parent_name = file_system.ParentName();
+  bool left_out_subdirectories = false;
 
   while (!colWork.Empty()) {
     WorkItem item = std::move(colWork.Item(1));
@@ -90,6 +91,9 @@ void WalkDirectories(FileSystem& file_system, const ListingOptions& options, Ent
           sub_dir.sRelDir.reserve(sRelDir.size() + sName.size() + 1);
           sub_dir.sRelDir.append(sRelDir).append(sName).push_back(separator);
           colWork.InsertBefore(1, std::move(sub_dir));
+        } else if (entry.attributes) {
+          // Only a known directory: an entry of unknown kind may well be a file.
+          left_out_subdirectories = true;
         }
       } else {
         lines.AddFile(sRelDir, sName, entry.length, colLines);
@@ -97,6 +101,7 @@ void WalkDirectories(FileSystem& file_system, const ListingOptions& options, Ent
     }
     if (read_ahead.HasRoom()) AskAhead(colWork, read_ahead);
   }
+  return left_out_subdirectories;
 }
 
 }  // namespace ledgerly

@@ -17,8 +17,9 @@ namespace ledgerly {
 // Walks `sRoot` (ending in the file system's separator) and appends one line per file and per
 // searched directory below it to `colLines`, in the order of the searches, subdirectories
 // depth first and each directory's subdirectories in the reverse of the order in which its
-// search gave them. Subdirectories are searched only with `options.sub_dirs`.
-void WalkDirectories(FileSystem& file_system, const ListingOptions& options, EntryLineBuilder& lines,
-                     const std::string& sRoot, EntryList& colLines);
+// search gave them. Subdirectories are searched only with `options.sub_dirs`; without it the
+// result says whether the directory has subdirectories that were left out.
+bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
+                     EntryLineBuilder& lines, const std::string& sRoot, EntryList& colLines);
 
 }  // namespace ledgerly

@@ -216,12 +216,38 @@ TEST_P(DirectoryWalkTest, WindowShowsWorkWhileTheWalkRuns) {
   listing.RefreshListing(path, options);
   EXPECT_EQ(checked, 3);
 
-  const std::vector<std::string> start(window.events().begin(), window.events().begin() + 4);
-  EXPECT_EQ(start, (std::vector<std::string>{"busy", "text", "caption", "repaint"}));
+  const std::vector<std::string> start(window.events().begin(), window.events().begin() + 5);
+  EXPECT_EQ(start, (std::vector<std::string>{"busy", "text", "caption", "repaint", "status"}));
   EXPECT_EQ(window.captions_at_repaint(), std::vector<std::u16string>{kWorkingCaption});
   EXPECT_EQ(window.busy_history(), (std::vector<bool>{true, false}));
   EXPECT_EQ(window.caption(), u"");
   EXPECT_EQ(listing.sInfoAction, u"");
+}
+
+TEST_P(DirectoryWalkTest, StatusSaysWhetherScanSubdirectoriesWouldListMore) {
+  // Subfolders left out, none there, and all of them searched; only the first says so.
+  const struct {
+    bool with_subfolders;
+    bool sub_dirs;
+    bool unlisted;
+  } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+  for (const auto& c : cases) {
+    FakeFileSystem fresh;
+    fresh.AddDirectory("/q");
+    if (c.with_subfolders) fresh.AddDirectory("/q/empty");
+    FakeListingWindow fresh_window;
+    Listing fresh_listing(fresh, fresh_window);
+    options.sub_dirs = c.sub_dirs;
+    fresh_listing.RefreshListing("/q", options);
+    // At the start the old listing is gone and nothing is listed yet; at the end the listing
+    // is known.
+    ASSERT_EQ(fresh_window.statuses().size(), 2u);
+    EXPECT_FALSE(fresh_window.statuses().front().listed);
+    const ListingStatus status = fresh_window.status();
+    EXPECT_TRUE(status.listed);
+    EXPECT_EQ(status.unlisted_subfolders, c.unlisted) << c.with_subfolders << c.sub_dirs;
+    EXPECT_EQ(status.line_count, c.sub_dirs && c.with_subfolders ? 1u : 0u);
+  }
 }
 
 TEST_P(DirectoryWalkTest, WalkThatThrowsStillEndsTheListingAndShowsWhatItGathered) {

@@ -32,6 +32,13 @@ void Listing::RefreshListing(const std::string& sLastPath, const ListingOptions&
   window_.SetInfoCaption(kWorkingCaption);
   window_.RepaintInfo();
   sInfoAction.clear();
+  // The previous listing goes now, before the new one takes memory of its own.
+  colPending.reset();
+  lines_ = EntryList();
+  batch_ends_.clear();
+  batches_shown_ = 0;
+  listed_ = false;
+  ReportStatus();
 
   const char separator = file_system_.Separator();
   std::string sRoot = sLastPath;
@@ -40,24 +47,24 @@ void Listing::RefreshListing(const std::string& sLastPath, const ListingOptions&
   // A stage that throws (out of memory, most likely) ends there, but the pointer, the
   // hand-over and the first batch still happen, so the program never stays busy and shows
   // what was gathered.
-  auto colLines = std::make_unique<EntryList>();
+  EntryList colLines;
+  bool unlisted_subfolders = false;
   try {
     EntryLineBuilder lines(file_system_, options);
-    WalkDirectories(file_system_, options, lines, sRoot, *colLines);
+    unlisted_subfolders = WalkDirectories(file_system_, options, lines, sRoot, colLines);
   } catch (const std::exception&) {
   }
   const Clock::time_point walked = Clock::now();
 
   try {
-    if (options.sorted) SortCollection(*colLines);
+    if (options.sorted) SortCollection(colLines);
   } catch (const std::exception&) {
   }
   const Clock::time_point sorted = Clock::now();
 
   window_.SetBusyPointer(false);
-  const std::size_t line_count = colLines->Count();
-  // Replacing colPending drops whatever the previous listing had left to show.
-  colPending = std::move(colLines);
+  const std::size_t line_count = colLines.Count();
+  TakeLines(std::move(colLines), unlisted_subfolders, options.thousands_separator);
   ShowNextBatch();
   const Clock::time_point shown = Clock::now();
 

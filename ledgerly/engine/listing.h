@@ -9,17 +9,19 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "batch_plan.h"
 #include "entry_list.h"
 #include "file_system.h"
 #include "listing_options.h"
+#include "listing_status.h"
 #include "listing_window.h"
+#include "pending_lines.h"
 
 namespace ledgerly {
-
-// A batch is always shorter than this, counted in UTF-16 characters with every CR LF.
-inline constexpr std::size_t kBatchLimit = 41369;
 
 inline constexpr char16_t kWorkingCaption[] = u"Working...";
 inline constexpr char16_t kMoreFilesCaption[] = u"More files.  Click here to show next batch.";
@@ -41,23 +43,47 @@ class Listing {
   // (the file system's separator alone: "/", or "\\" on the current drive).
   void RefreshListing(const std::string& sLastPath, const ListingOptions& options);
 
+  // Makes `lines` the current listing, all of it pending, and finds where its batches end;
+  // RefreshListing does this once the lines are complete. Shows nothing yet.
+  void TakeLines(EntryList lines, bool unlisted_subfolders = false,
+                 char16_t thousands_separator = u',');
+
   // Moves the next batch of colPending into txtMain.
   void ShowNextBatch();
 
   // The Click event of lblInfo: the next batch while sInfoAction is "NEXT".
   void ClickInfo();
 
+  // Where the user stands in the listing; the window is also told after every change.
+  ListingStatus Status() const;
+
+  // Every line of the current listing, every batch in order, as one text: what showing and
+  // copying the batches one after another gives. None when it would be longer than
+  // `max_units` UTF-16 units or memory cannot hold it; never a part of it.
+  std::optional<std::u16string> WholeListingText(std::size_t max_units) const;
+
   // "NEXT" while a click on lblInfo is to show the next batch, else "".
   std::u16string sInfoAction;
   // Lines not yet shown, the next first; null when there are none.
-  std::unique_ptr<EntryList> colPending;
+  std::unique_ptr<PendingLines> colPending;
 
   const ListingTimings& last_timings() const { return last_timings_; }
 
  private:
+  void ReportStatus() { window_.ShowListingStatus(Status()); }
+
   FileSystem& file_system_;
   ListingWindow& window_;
   ListingTimings last_timings_;
+
+  // The whole current listing, kept until the next listing starts.
+  EntryList lines_;
+  // BatchEnds of lines_, and how many of those batches have been shown.
+  std::vector<std::size_t> batch_ends_;
+  std::size_t batches_shown_ = 0;
+  bool listed_ = false;
+  bool unlisted_subfolders_ = false;
+  char16_t thousands_separator_ = u',';
 };
 
 }  // namespace ledgerly

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "listing_options.h"
+#include "listing_status.h"
 
 namespace ledgerly {
 
@@ -21,6 +22,9 @@ class ListingWindow {
   virtual void RepaintInfo() = 0;
   // The hourglass over the whole program while a listing runs, the default pointer after.
   virtual void SetBusyPointer(bool busy) = 0;
+  // Where the user now stands in the listing (lblInfo's tooltip and pointer, whether Show
+  // Next Batch is offered): at the start of a listing and after every batch.
+  virtual void ShowListingStatus(const ListingStatus& status) = 0;
 };
 
 }  // namespace ledgerly

@@ -43,8 +43,9 @@ void PrintMenu(HMENU menu, const std::string& path) {
     const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
     const UINT id = GetMenuItemID(menu, i);
     const std::string here = path + "/" + std::to_string(i);
-    std::printf("menu %s id=%d checked=%d text=%s\n", here.c_str(), static_cast<int>(id),
-                (state & MF_CHECKED) ? 1 : 0, Quoted(text).c_str());
+    std::printf("menu %s id=%d checked=%d grayed=%d text=%s\n", here.c_str(), static_cast<int>(id),
+                (state & MF_CHECKED) ? 1 : 0, (state & (MF_GRAYED | MF_DISABLED)) ? 1 : 0,
+                Quoted(text).c_str());
     if (HMENU sub = GetSubMenu(menu, i)) PrintMenu(sub, here);
   }
 }
@@ -59,7 +60,8 @@ void PrintItems(HWND list, const char* item_label, const char* selected_label, U
     item.resize(item.size() - 1);
     std::printf("%s %ld %s\n", item_label, static_cast<long>(i), Quoted(item).c_str());
   }
-  std::printf("%s %ld\n", selected_label, static_cast<long>(SendMessageW(list, selected_msg, 0, 0)));
+  std::printf("%s %ld\n", selected_label,
+              static_cast<long>(SendMessageW(list, selected_msg, 0, 0)));
 }
 
 }  // namespace
@@ -79,6 +81,43 @@ void PrintWindowFacts(HWND window) {
               origin.y);
   std::printf("visible=%d\ndpi=%u\npid=%lu\n", IsWindowVisible(window) ? 1 : 0,
               GetDpiForWindow(window), static_cast<unsigned long>(pid));
+}
+
+int PrintShownTooltip(HWND window) {
+  // A tooltip answers WM_GETTEXT with the tip it shows; only a shown one says anything.
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  EnumThreadWindows(
+      GetWindowThreadProcessId(window, nullptr),
+      [](HWND candidate, LPARAM data) -> BOOL {
+        if (IsWindowVisible(candidate) && ClassOf(candidate) == L"tooltips_class32") {
+          reinterpret_cast<Search*>(data)->found = candidate;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  std::printf("found=%d\n", search.found ? 1 : 0);
+  if (!search.found) return 1;
+  std::printf("text=%s\n", Quoted(MessageText(search.found)).c_str());
+  return 0;
+}
+
+int PrintPointer() {
+  CURSORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetCursorInfo(&info)) return 1;
+  const char* shape = "other";
+  if (info.hCursor == LoadCursorW(nullptr, IDC_HAND)) {
+    shape = "hand";
+  } else if (info.hCursor == LoadCursorW(nullptr, IDC_ARROW)) {
+    shape = "arrow";
+  } else if (info.hCursor == LoadCursorW(nullptr, IDC_WAIT)) {
+    shape = "wait";
+  }
+  std::printf("pointer=%s\n", shape);
+  return 0;
 }
 
 void PrintWindowDump(HWND window) {

@@ -1,5 +1,6 @@
 // A listing window for tests: it keeps the text of txtMain, every caption of lblInfo, each
-// repaint with the caption shown at that moment and every change of the busy pointer.
+// repaint with the caption shown at that moment, every change of the busy pointer and every
+// status.
 #pragma once
 
 #include <string>
@@ -28,6 +29,10 @@ class FakeListingWindow : public ListingWindow {
     busy_history_.push_back(busy);
     events_.push_back(busy ? "busy" : "idle");
   }
+  void ShowListingStatus(const ListingStatus& status) override {
+    statuses_.push_back(status);
+    events_.push_back("status");
+  }
   const std::u16string& text() const { return text_; }
   int text_sets() const { return text_sets_; }
   // The caption lblInfo shows now: the last one set, "" before any.
@@ -36,7 +41,10 @@ class FakeListingWindow : public ListingWindow {
   const std::vector<std::u16string>& captions_at_repaint() const { return captions_at_repaint_; }
   const std::vector<bool>& busy_history() const { return busy_history_; }
   bool busy() const { return !busy_history_.empty() && busy_history_.back(); }
-  // Every call in order: "text", "caption", "repaint", "busy", "idle".
+  const std::vector<ListingStatus>& statuses() const { return statuses_; }
+  // The last status told, the default one before any.
+  ListingStatus status() const { return statuses_.empty() ? ListingStatus{} : statuses_.back(); }
+  // Every call in order: "text", "caption", "repaint", "busy", "idle", "status".
   const std::vector<std::string>& events() const { return events_; }
 
  private:
@@ -45,6 +53,7 @@ class FakeListingWindow : public ListingWindow {
   std::vector<std::u16string> captions_;
   std::vector<std::u16string> captions_at_repaint_;
   std::vector<bool> busy_history_;
+  std::vector<ListingStatus> statuses_;
   std::vector<std::string> events_;
 };
 

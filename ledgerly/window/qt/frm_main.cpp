@@ -11,12 +11,15 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <new>
+#include <optional>
 
 #include "about_text.h"
 #include "change_watcher.h"
 #include "layout_rule.h"
 #include "listing_clipboard.h"
 #include "listing_start.h"
+#include "listing_status_text.h"
 #include "option_keys.h"
 #include "option_settings.h"
 #include "path_units.h"
@@ -26,6 +29,9 @@
 // "ledgerly.timing" (off unless QT_LOGGING_RULES turns it on) tells a benchmark when the
 // first batch reached the screen.
 Q_LOGGING_CATEGORY(lcTiming, "ledgerly.timing", QtWarningMsg)
+// "ledgerly.status" (off likewise) tells an end-to-end test what lblInfo's tooltip and pointer
+// became, which it cannot read from the screen.
+Q_LOGGING_CATEGORY(lcStatus, "ledgerly.status", QtWarningMsg)
 
 namespace ledgerly {
 namespace {
@@ -192,12 +198,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::ShortcutOverride) {
-    // A control that handles Ctrl+A or Ctrl+C itself (an editable text box, a list with
-    // its own select-all) claims the key here and the menu would never see it; refusing
-    // the claim keeps Select All and Copy the menu's wherever the focus is.
+    // A control that handles one of the Edit menu's keys itself (an editable text box, a
+    // list with its own select-all) claims the key here and the menu would never see it;
+    // refusing the claim keeps those commands the menu's wherever the focus is.
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
-    if (pressed == mnuSelectAll->shortcut() || pressed == mnuCopy->shortcut()) {
+    if (pressed == mnuSelectAll->shortcut() || pressed == mnuCopy->shortcut() ||
+        pressed == mnuNextBatch->shortcut() || pressed == mnuCopyWholeListing->shortcut()) {
       event->ignore();
       return true;
     }
@@ -292,5 +299,38 @@ void frmMain::RefreshListing() {
 }
 
 bool frmMain::IsChecked(Option option) const { return OptionAction(option)->isChecked(); }
+
+// Exactly what a click on lblInfo does.
+void frmMain::ShowNextBatch() { listing_.ClickInfo(); }
+
+void frmMain::CopyWholeListing() {
+  // Nothing changes when the text cannot be had whole: not the clipboard, not txtMain.
+  std::optional<std::u16string> text = listing_.WholeListingText(environment_.clipboard_limit);
+  QString copy;
+  if (text) {
+    try {
+      copy = ToQString(*text);
+    } catch (const std::bad_alloc&) {
+      text.reset();
+    }
+  }
+  if (!text) {
+    lblInfo->setToolTip(ToQString(kWholeListingTooLarge));
+    qCInfo(lcStatus, "tooltip=\"%s\"", qUtf8Printable(lblInfo->toolTip()));
+    return;
+  }
+  text.reset();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(copy);
+}
+
+void frmMain::ShowListingStatus(const ListingStatus& status) {
+  lblInfo->setToolTip(ToQString(InfoTooltip(status)));
+  lblInfo->setCursor(status.has_next ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  mnuNextBatch->setEnabled(status.has_next);
+  qCInfo(lcStatus, "tooltip=\"%s\" pointer=%s", qUtf8Printable(lblInfo->toolTip()),
+         status.has_next ? "hand" : "arrow");
+}
 
 }  // namespace ledgerly

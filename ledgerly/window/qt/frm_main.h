@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTreeView>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "change_watcher.h"
@@ -34,6 +36,8 @@ struct WindowEnvironment {
   std::string program_dir;  // the folder that holds the program file
   std::string working_dir;  // the process's current directory
   QStringList drive_items;  // the drive list, "/" first
+  // The longest text, in UTF-16 units, that the clipboard is offered; memory is the real bound.
+  std::size_t clipboard_limit = std::numeric_limits<std::size_t>::max() / 4;
 };
 
 class frmMain : public QMainWindow, public ListingWindow, private FormLists {
@@ -47,6 +51,7 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   void SetInfoCaption(const std::u16string& caption) override;
   void RepaintInfo() override;
   void SetBusyPointer(bool busy) override;
+  void ShowListingStatus(const ListingStatus& status) override;
   bool IsChecked(Option option) const;
   // Lists sLastPath under the check marks as they stand.
   void RefreshListing();
@@ -102,6 +107,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   void ToggleOption();
   void SelectAll();
   void Copy();
+  void ShowNextBatch();
+  void CopyWholeListing();
   void ShowAbout();
 
   WindowEnvironment environment_;
@@ -127,6 +134,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   QAction* mnuExit = nullptr;
   QAction* mnuSelectAll = nullptr;
   QAction* mnuCopy = nullptr;
+  QAction* mnuNextBatch = nullptr;
+  QAction* mnuCopyWholeListing = nullptr;
   QAction* mnuExtension = nullptr;
   QAction* mnuFileSize = nullptr;
   QAction* mnuSubDirs = nullptr;

@@ -105,7 +105,6 @@ void frmMain::CreateControls() {
   lblInfo->setWordWrap(true);
   lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lblInfo->setFocusPolicy(Qt::NoFocus);
-  lblInfo->setCursor(Qt::PointingHandCursor);
   place(lblInfo, kInfoDesign);
   // A font small enough for two lines inside the label's frame (2 pixels) at the height the
   // layout gives it lets "More files.  Click here to show next batch." be read in the narrow
@@ -159,6 +158,14 @@ void frmMain::CreateMenus() {
   mnuCopy = add(mnuEdit, "mnuCopy", "&Copy");
   mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   connect(mnuCopy, &QAction::triggered, this, &frmMain::Copy);
+  // The keyboard's way to every batch, and the whole listing at once.
+  mnuNextBatch = add(mnuEdit, "mnuNextBatch", "Show &Next Batch");
+  mnuNextBatch->setShortcut(QKeySequence(Qt::Key_F3));
+  mnuNextBatch->setEnabled(false);
+  connect(mnuNextBatch, &QAction::triggered, this, &frmMain::ShowNextBatch);
+  mnuCopyWholeListing = add(mnuEdit, "mnuCopyWholeListing", "Copy &Whole Listing");
+  mnuCopyWholeListing->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  connect(mnuCopyWholeListing, &QAction::triggered, this, &frmMain::CopyWholeListing);
 
   QMenu* mnuOptions = menuBar()->addMenu("&Options");
   mnuOptions->setObjectName("mnuOptions");

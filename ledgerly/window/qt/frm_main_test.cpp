@@ -415,6 +415,77 @@ class FrmMainTest : public QObject {
     QCOMPARE(Text(w)->toPlainText().left(4).toInt(), next);
   }
 
+  // F3 walks the batches from any control, as clicks on the label do; the tooltip counts
+  // them, the hand and the enabled item last while a next batch exists, and Ctrl+Shift+C
+  // copies every batch at each step without changing the one shown.
+  void nextBatchAndWholeListingFromTheKeyboard() {
+    QVERIFY(QDir(dir_->path()).mkpath("long"));
+    for (int i = 0; i < 1300; ++i) {
+      WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
+    }
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Bytes(Path("long"));
+    frmMain w(environment);
+    QVERIFY(ShowAndList(w));
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    QString batches;
+    QStringList copies;
+    QWidget* focus[] = {Tree(w), Text(w), w.findChild<QWidget*>("driveMain"), Tree(w)};
+    for (int batch = 1; batch <= 4; ++batch) {
+      const QString shown = Text(w)->toPlainText();
+      batches += shown;
+      QCOMPARE(Info(w)->toolTip(), QString("Batch %1 of 4 \u00B7 1,300 lines").arg(batch));
+      const bool next = batch < 4;
+      QCOMPARE(Item(w, "mnuNextBatch")->isEnabled(), next);
+      QCOMPARE(Info(w)->cursor().shape(), next ? Qt::PointingHandCursor : Qt::ArrowCursor);
+
+      focus[batch - 1]->setFocus();
+      QApplication::clipboard()->setText("stale");
+      QTest::keyClick(focus[batch - 1], Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(Text(w)->toPlainText(), shown);
+      copies << QApplication::clipboard()->text();
+
+      QTest::keyClick(focus[batch - 1], Qt::Key_F3);
+      if (next) QVERIFY(Text(w)->toPlainText() != shown);
+    }
+    // F3 after the last batch changed nothing; every copy was all four batches, CR LF intact.
+    QVERIFY(batches.endsWith(Text(w)->toPlainText()));
+    QCOMPARE(batches.count('\n'), 1300);
+    for (const QString& copy : copies) QCOMPARE(copy, QString(batches).replace("\n", "\r\n"));
+  }
+
+  // A whole listing the clipboard cannot take gives no part of it: the tooltip says so, and
+  // the clipboard and the text box stay as they were.
+  void wholeListingTooLargeCopiesNothing() {
+    WindowEnvironment environment = Environment();
+    environment.clipboard_limit = 10;
+    frmMain w(environment);
+    QVERIFY(ShowAndList(w));
+    QCOMPARE(Info(w)->toolTip(), QString("Batch 1 of 1 \u00B7 3 lines"));
+    QApplication::clipboard()->setText("stale");
+    Item(w, "mnuCopyWholeListing")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("stale"));
+    QCOMPARE(Info(w)->toolTip(),
+             QString("The whole listing is too large for the clipboard; nothing was copied."));
+    QCOMPARE(Text(w)->toPlainText(), QString("a.txt\nb 2.txt\nb 10.txt\n"));
+  }
+
+  void emptyFolderSaysNoFilesAndWhatScanSubdirectoriesWouldList() {
+    QVERIFY(QDir(dir_->path()).mkpath("empty/inner"));
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Bytes(Path("empty"));
+    frmMain w(environment);
+    QVERIFY(ShowAndList(w));
+    QCOMPARE(Info(w)->toolTip(),
+             QString("No files \u00B7 turn on Scan Subdirectories to list its subfolders"));
+    QCOMPARE(Info(w)->text(), QString());
+    QVERIFY(!Item(w, "mnuNextBatch")->isEnabled());
+    Item(w, "mnuSubDirs")->trigger();
+    QCOMPARE(Info(w)->toolTip(), QString("Batch 1 of 1 \u00B7 1 line"));
+  }
+
   // The text box's own ways to copy (its context menu, Ctrl+Insert) give the bytes of
   // Edit > Copy, CR LF line ends included.
   void everyWayToCopyGivesTheSameText() {
@@ -573,6 +644,8 @@ class FrmMainTest : public QObject {
         {"mnuExit", "E&xit"},
         {"mnuSelectAll", "Select &All"},
         {"mnuCopy", "&Copy"},
+        {"mnuNextBatch", "Show &Next Batch"},
+        {"mnuCopyWholeListing", "Copy &Whole Listing"},
         {"mnuExtension", "Show &Extensions"},
         {"mnuFileSize", "Show File &Size"},
         {"mnuSubDirs", "Scan Sub&directories"},
@@ -582,6 +655,11 @@ class FrmMainTest : public QObject {
     for (auto [name, caption] : captions) QCOMPARE(Item(w, name)->text(), QString(caption));
     QCOMPARE(Item(w, "mnuSelectAll")->shortcut(), QKeySequence("Ctrl+A"));
     QCOMPARE(Item(w, "mnuCopy")->shortcut(), QKeySequence("Ctrl+C"));
+    QCOMPARE(Item(w, "mnuNextBatch")->shortcut(), QKeySequence("F3"));
+    QCOMPARE(Item(w, "mnuCopyWholeListing")->shortcut(), QKeySequence("Ctrl+Shift+C"));
+    QStringList edit;
+    for (QAction* item : w.findChild<QMenu*>("mnuEdit")->actions()) edit << item->objectName();
+    QCOMPARE(edit, (QStringList{"mnuSelectAll", "mnuCopy", "mnuNextBatch", "mnuCopyWholeListing"}));
     QStringList menus;
     for (QAction* menu : w.menuBar()->actions()) menus << menu->text();
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Options", "&Help"}));

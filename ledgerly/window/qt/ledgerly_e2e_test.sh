@@ -140,3 +140,110 @@ if [ -x "$bin_dir/screen-grab" ]; then
   "$bin_dir/screen-grab" "$out_dir/ledgerly-undecodable-folder-x2.png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
     --scale 2
 fi
+
+# 5. The keyboard alone walks every batch (Edit > Show Next Batch by its access keys, and F3)
+# and copies the whole listing (Edit > Copy Whole Listing, and Ctrl+Shift+C); lblInfo's
+# tooltip and pointer follow, as the program logs them under ledgerly.status.
+stop_app
+export QT_LOGGING_RULES="ledgerly.status.info=true"
+# The status the program logged last: tooltip="..." pointer=...
+last_status() { grep '^ledgerly.status: ' "$work/app.log" | tail -n1 | sed 's/^ledgerly.status: //'; }
+expect_status() {  # EXPECTED WHEN
+  for _ in $(seq 20); do [ "$(last_status)" = "$1" ] && return 0; sleep 0.1; done
+  fail "$2: the status is '$(last_status)', expected '$1'"
+}
+# Folder $1 of $2 files of 100 characters a line (CR LF included), ledgerly among them.
+make_long_folder() {
+  mkdir -p "$1"
+  for i in $(seq -w 1000 $(($2 + 998))); do : >"$1/$i$long.txt"; done
+}
+dot=$(printf '\xc2\xb7')
+app4=$work/app4
+make_long_folder "$app4" 1300
+start_in "$app4"
+expect_status "tooltip=\"Batch 1 of 4 $dot 1,300 lines\" pointer=hand" "first batch"
+copy_listing "$work/k1"
+keys=("alt+e n" "F3" "alt+e n")
+for step in 2 3 4; do
+  # shellcheck disable=SC2086
+  xdotool key --clearmodifiers ${keys[$((step - 2))]}
+  pointer=hand; [ "$step" -lt 4 ] || pointer=arrow
+  expect_status "tooltip=\"Batch $step of 4 $dot 1,300 lines\" pointer=$pointer" "after step $step"
+  copy_listing "$work/k$step"
+  cmp -s "$work/k$step" "$work/k$((step - 1))" && fail "step $step did not show the next batch"
+  # The menu, open on its new items, and the tooltip over the label, while a next batch exists.
+  if [ "$step" -eq 2 ] && [ -x "$bin_dir/screen-grab" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool key --clearmodifiers alt+e
+    sleep 0.5
+    "$bin_dir/screen-grab" "$out_dir/ledgerly-edit-menu-x2.png" "$X" "$Y" "$WIDTH" "$HEIGHT" --scale 2
+    xdotool key Escape Escape
+    sleep 0.2
+    xdotool mousemove --window "$window" 15 $((HEIGHT - 12)) mousemove_relative 3 1
+    sleep 1.5
+    # The tooltip opens below the pointer, under the window's bottom edge.
+    "$bin_dir/screen-grab" "$out_dir/ledgerly-info-tooltip-x2.png" "$X" "$Y" "$WIDTH" $((HEIGHT + 60)) --scale 2
+    xdotool mousemove 600 700
+  fi
+done
+lines_before=$(grep -c '^ledgerly.status: ' "$work/app.log")
+xdotool key --clearmodifiers F3
+sleep 0.3
+xdotool key --clearmodifiers alt+e n Escape Escape
+sleep 0.3
+copy_listing "$work/k5"
+cmp -s "$work/k5" "$work/k4" || fail "F3 after the last batch changed the text"
+[ "$(grep -c '^ledgerly.status: ' "$work/app.log")" -eq "$lines_before" ] ||
+  fail "F3 after the last batch changed the status"
+cat "$work/k1" "$work/k2" "$work/k3" "$work/k4" >"$work/batches4"
+[ "$(tr -cd '\n' <"$work/batches4" | wc -c)" -eq 1300 ] || fail "the four batches are not 1,300 lines"
+echo "ok: Alt+E N and F3 walked the 4 batches and stopped after the last; tooltip and pointer followed"
+
+# Copy Whole Listing gives the bytes of the batches one after another, from the menu and its
+# shortcut, whichever batch is shown; for 4, 3 and 1 batches.
+copy_whole() {  # KEYS FILE
+  printf 'stale' | xclip -selection clipboard
+  # shellcheck disable=SC2086
+  xdotool key --clearmodifiers $1
+  for _ in $(seq 20); do
+    sleep 0.2
+    xclip -o -selection clipboard >"$2" 2>/dev/null || : >"$2"
+    [ "$(head -c 5 "$2")" = stale ] || break
+  done
+}
+check_whole() {  # BATCHES-FILE WHEN
+  for keys in "alt+e w" "ctrl+shift+c"; do
+    copy_whole "$keys" "$work/whole"
+    cmp -s "$work/whole" "$1" || fail "$2: $keys gave $(stat -c %s "$work/whole") bytes, not the batches' $(stat -c %s "$1")"
+  done
+}
+check_whole "$work/batches4" "4 batches"
+echo "ok: Alt+E W and Ctrl+Shift+C copied the 4 batches exactly ($(stat -c %s "$work/batches4") bytes)"
+
+stop_app
+app5=$work/app5
+make_long_folder "$app5" 1000
+start_in "$app5"
+expect_status "tooltip=\"Batch 1 of 3 $dot 1,000 lines\" pointer=hand" "3 batches"
+copy_listing "$work/m1"
+# The whole listing first, with the first batch shown; then click + Ctrl+A + Ctrl+C rounds.
+copy_whole "ctrl+shift+c" "$work/whole3"
+copy_listing "$work/again"
+cmp -s "$work/again" "$work/m1" || fail "Copy Whole Listing changed the batch shown"
+for step in 2 3; do
+  xdotool mousemove --window "$window" 20 $((HEIGHT - 6)) click 1
+  expect_status "tooltip=\"Batch $step of 3 $dot 1,000 lines\" pointer=$([ $step -lt 3 ] && echo hand || echo arrow)" "click $step"
+  copy_listing "$work/m$step"
+done
+cat "$work/m1" "$work/m2" "$work/m3" >"$work/batches3"
+cmp -s "$work/whole3" "$work/batches3" || fail "3 batches: the whole listing is not the clicked batches"
+check_whole "$work/batches3" "3 batches, the last shown"
+echo "ok: 3 batches: Copy Whole Listing equals the rounds of click + Ctrl+A + Ctrl+C"
+
+stop_app
+start_in "$app1"
+wait_for_listing "$work/expected1" "single batch"
+expect_status "tooltip=\"Batch 1 of 1 $dot 5 lines\" pointer=arrow" "single batch"
+check_whole "$work/expected1" "single batch"
+echo "ok: a single batch: Copy Whole Listing gives it exactly; no hand, Show Next Batch greyed"
+unset QT_LOGGING_RULES

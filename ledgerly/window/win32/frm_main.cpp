@@ -80,6 +80,7 @@ bool frmMain::Create(HINSTANCE instance) {
   }
 
   CreateControls(instance);
+  CreateInfoTooltip(instance);
   ApplyDpi(GetDpiForWindow(window_));
   PlaceAtDesign();
   SizeClientToDesign();
@@ -168,7 +169,7 @@ LRESULT frmMain::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
       }
       break;
     case WM_SETCURSOR:
-      if (SetCursorForBusy()) return TRUE;
+      if (SetCursorForBusy() || SetCursorForInfo(reinterpret_cast<HWND>(w))) return TRUE;
       break;
     case WM_ACTIVATE:
       // Focus comes back to the control that had it when the window is activated again.
@@ -320,6 +321,12 @@ void frmMain::OnCommand(int id, int code, HWND control) {
       break;
     case IDM_COPY:
       Copy();
+      break;
+    case IDM_NEXT_BATCH:  // exactly what a click on lblInfo does
+      listing_.ClickInfo();
+      break;
+    case IDM_COPY_WHOLE_LISTING:
+      CopyWholeListing();
       break;
     case IDM_EXTENSION:
     case IDM_FILE_SIZE:

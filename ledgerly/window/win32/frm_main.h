@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct WindowEnvironment {
   std::vector<std::u16string> drive_items;  // "c:", "d: [DATA]", ...
   HKEY settings_root = HKEY_CURRENT_USER;
   std::wstring settings_key;  // below settings_root
+  // The longest text, in UTF-16 units, that the clipboard is offered; memory is the real bound.
+  std::size_t clipboard_limit = std::numeric_limits<std::size_t>::max() / 4;
 };
 
 class frmMain : public ListingWindow, private FormLists {
@@ -52,6 +56,7 @@ class frmMain : public ListingWindow, private FormLists {
   void SetInfoCaption(const std::u16string& caption) override;
   void RepaintInfo() override;
   void SetBusyPointer(bool busy) override;
+  void ShowListingStatus(const ListingStatus& status) override;
   bool IsChecked(Option option) const;
   // Lists sLastPath under the check marks as they stand.
   void RefreshListing();
@@ -95,8 +100,13 @@ class frmMain : public ListingWindow, private FormLists {
   void ToggleOption(UINT item);
   void SelectAll();
   void Copy();
+  void CopyWholeListing();
   void ShowAbout();
   bool SetCursorForBusy();
+  // frm_main_status.cpp: lblInfo's tooltip and pointer.
+  void CreateInfoTooltip(HINSTANCE instance);
+  void SetInfoTooltip(const std::u16string& text);
+  bool SetCursorForInfo(HWND under);
 
   WindowEnvironment environment_;
   HWND window_ = nullptr;
@@ -114,6 +124,10 @@ class frmMain : public ListingWindow, private FormLists {
   // The batch as the engine gave it; the text box holds exactly these units.
   std::u16string shown_text_;
   bool busy_ = false;
+  // A next batch exists: the hand over lblInfo, Show Next Batch enabled.
+  bool has_next_batch_ = false;
+  HWND info_tooltip_ = nullptr;
+  std::wstring info_tooltip_text_;
 
   HWND driveMain = nullptr;
   FolderList dirMain;

@@ -5,7 +5,8 @@
 # controls, the text box included; the option items relist at once and File > Exit leaves
 # their check marks in the registry, which the next start restores; an edited value gives the
 # default; the close box and the end of the session save too; a batch of exactly 41,368
-# characters shows whole; a click on the label shows the next batch; a drive chosen again
+# characters shows whole; a click on the label shows the next batch; the keyboard walks every
+# batch and copies the whole listing, and the label's tooltip and pointer follow; a drive chosen again
 # opens on the directory Windows keeps for it; the probe's first-batch figures come through a
 # pipe while the program runs on. Screenshots at 96 and 192 DPI.
 # Usage: ledgerly_win32_e2e_test.sh ledgerly.exe win32-probe.exe   (WINEPREFIX, OUT_DIR)
@@ -191,6 +192,116 @@ cmp -s "$work/batch1" "$work/batch2" && fail "the click did not change the text"
 cat "$work/batch1" "$work/batch2" | cmp -s - <(cat "$work/expected2"; printf 'zz-one-more\r\n') ||
   fail "the two batches are not the whole listing in order"
 echo "ok: the label click showed the second batch ($(stat -c %s "$work/batch1") + $(stat -c %s "$work/batch2") characters)"
+probe close Ledgerly
+wait_for_app_end "the close box did not end the program"
+
+# 5b. The keyboard alone walks every batch (Alt+E N, F3) and copies the whole listing (Alt+E W,
+# Ctrl+Shift+C): exactly the batches one after another, for 4, 3 and 1 batches. lblInfo's
+# tooltip counts the batches, the pointer over it is the hand only while a next batch exists,
+# and Show Next Batch is greyed after the last.
+dot=$(printf '\xc2\xb7')
+long90=$(printf 'n%.0s' $(seq 90))
+make_long_folder() {  # FOLDER FILES: lines of 100 characters, ledgerly.exe among them
+  mkdir -p "$1"
+  for i in $(seq -w 1000 $(($2 + 998))); do : >"$1/$i$long90.txt"; done
+}
+label_point() {  # the screen point just inside lblInfo
+  read -r ox oy < <(probe dump Ledgerly | tr -d '\r' | sed -n 's/^client-origin \([0-9-]*\),\([0-9-]*\)$/\1 \2/p')
+  read -r lx ly < <(control 204 | sed -n 's/.* rect=\([0-9-]*\),\([0-9-]*\),.*/\1 \2/p')
+  echo "$((ox + lx + 10)) $((oy + ly + 8))"
+}
+expect_tooltip_and_pointer() {  # TOOLTIP POINTER WHEN
+  local at got pointer
+  at=$(label_point)
+  # shellcheck disable=SC2086
+  xdotool mousemove ${at% *} ${at#* }
+  sleep 0.2
+  # shellcheck disable=SC2086
+  xdotool mousemove_relative 1 0
+  for _ in $(seq 20); do
+    got=$(probe tooltip Ledgerly | tr -d '\r' | sed -n 's/^text=//p')
+    [ "$got" = "\"$1\"" ] && break
+    sleep 0.2
+  done
+  [ "$got" = "\"$1\"" ] || fail "$3: the tooltip says $got, expected \"$1\""
+  pointer=$(probe pointer | tr -d '\r')
+  [ "$pointer" = "pointer=$2" ] || fail "$3: the pointer over the label is $pointer, expected $2"
+  xdotool mousemove 5 5
+}
+next_grayed() { probe dump Ledgerly | tr -d '\r' | grep -o "id=309 checked=0 grayed=[01]" | tail -c 2; }
+copy_whole() {  # KEYS FILE
+  probe set-clipboard stale
+  # shellcheck disable=SC2086
+  xdotool key --clearmodifiers $1
+  sleep 0.4
+  probe clipboard >"$2" 2>/dev/null || : >"$2"
+}
+check_whole() {  # BATCHES-FILE WHEN
+  for keys in "alt+e w" "ctrl+shift+c"; do
+    copy_whole "$keys" "$work/whole"
+    cmp -s "$work/whole" "$1" || fail "$2: $keys gave $(stat -c %s "$work/whole") bytes, not the batches' $(stat -c %s "$1")"
+  done
+}
+app4=$work/app4
+make_long_folder "$app4" 1300
+start_in "$app4"
+for _ in $(seq 40); do control 204 | grep -q 'More files' && break; sleep 0.25; done
+copy_listing "$work/k1"
+expect_tooltip_and_pointer "Batch 1 of 4 $dot 1,300 lines" hand "first batch"
+[ "$(next_grayed)" = 0 ] || fail "Show Next Batch is greyed with a next batch"
+probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-info-tooltip.png")" || true
+keys=("alt+e n" "F3" "alt+e n")
+for step in 2 3 4; do
+  # shellcheck disable=SC2086
+  xdotool key --clearmodifiers ${keys[$((step - 2))]}
+  sleep 0.4
+  copy_listing "$work/k$step"
+  cmp -s "$work/k$step" "$work/k$((step - 1))" && fail "step $step did not show the next batch"
+  pointer=hand; [ "$step" -lt 4 ] || pointer=arrow
+  expect_tooltip_and_pointer "Batch $step of 4 $dot 1,300 lines" "$pointer" "step $step"
+done
+[ "$(next_grayed)" = 1 ] || fail "Show Next Batch is not greyed after the last batch"
+xdotool key --clearmodifiers alt+e
+sleep 0.4
+probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-edit-menu.png")" || true
+xdotool key Escape Escape
+xdotool key --clearmodifiers F3
+sleep 0.4
+copy_listing "$work/k5"
+cmp -s "$work/k5" "$work/k4" || fail "F3 after the last batch changed the text"
+cat "$work/k1" "$work/k2" "$work/k3" "$work/k4" >"$work/batches4"
+check_whole "$work/batches4" "4 batches"
+echo "ok: Alt+E N and F3 walked the 4 batches and stopped; Alt+E W and Ctrl+Shift+C copied all 4 exactly"
+probe close Ledgerly
+wait_for_app_end "the close box did not end the program"
+
+app5=$work/app5
+make_long_folder "$app5" 1000
+start_in "$app5"
+for _ in $(seq 40); do control 204 | grep -q 'More files' && break; sleep 0.25; done
+copy_listing "$work/m1"
+copy_whole "ctrl+shift+c" "$work/whole3"
+copy_listing "$work/again"
+cmp -s "$work/again" "$work/m1" || fail "Copy Whole Listing changed the batch shown"
+for step in 2 3; do
+  at=$(label_point)
+  # shellcheck disable=SC2086
+  xdotool mousemove ${at% *} ${at#* } click 1
+  sleep 0.4
+  copy_listing "$work/m$step"
+done
+cat "$work/m1" "$work/m2" "$work/m3" >"$work/batches3"
+cmp -s "$work/whole3" "$work/batches3" || fail "3 batches: the whole listing is not the clicked batches"
+check_whole "$work/batches3" "3 batches, the last shown"
+echo "ok: 3 batches: Copy Whole Listing equals the rounds of click + Ctrl+A + Ctrl+C"
+probe close Ledgerly
+wait_for_app_end "the close box did not end the program"
+
+start_in "$app1"
+wait_for_listing "$work/expected1" "single batch"
+expect_tooltip_and_pointer "Batch 1 of 1 $dot 5 lines" arrow "single batch"
+check_whole "$work/expected1" "single batch"
+echo "ok: a single batch: Copy Whole Listing gives it exactly; no hand"
 probe close Ledgerly
 wait_for_app_end "the close box did not end the program"
 

@@ -1,0 +1,20 @@
+// What lblInfo's tooltip says about the current listing, on both front ends: where the user
+// stands and how much there is, or that there are no files, or why Copy Whole Listing copied
+// nothing.
+#pragma once
+
+#include <string>
+
+#include "listing_status.h"
+
+namespace ledgerly {
+
+// "Batch 3 of 99 · 80,063 lines"; "No files", with a hint when Scan Subdirectories would list
+// subfolders; "" while no listing has ended.
+std::u16string InfoTooltip(const ListingStatus& status);
+
+// The tooltip when the whole listing could not be put on the clipboard.
+inline constexpr char16_t kWholeListingTooLarge[] =
+    u"The whole listing is too large for the clipboard; nothing was copied.";
+
+}  // namespace ledgerly
