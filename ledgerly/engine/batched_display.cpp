@@ -37,12 +37,21 @@ void Listing::ShowNextBatch() {
   std::size_t total = 0;
   for (std::size_t k = 1; k <= count; ++k) total += colPending->Length(k);
 
-  std::u16string batch;
-  batch.reserve(total);
-  lines_.AppendTextTo(batch, first, count);
+  // Out of memory for this batch, here or in the window that shows it, ends the listing where
+  // it ran out; the window stays as it was and the next listing starts afresh.
+  try {
+    std::u16string batch;
+    batch.reserve(total);
+    lines_.AppendTextTo(batch, first, count);
+    window_.SetListingText(std::move(batch));
+  } catch (const std::exception&) {
+    colPending.reset();
+    sInfoAction.clear();
+    ReportStatus();
+    return;
+  }
   colPending->RemoveFirst(count);
   ++batches_shown_;
-  window_.SetListingText(std::move(batch));
 
   if (!colPending->Empty()) {
     window_.SetInfoCaption(kMoreFilesCaption);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -218,6 +219,46 @@ TEST_F(BatchedDisplayTest, WholeListingIsEveryBatchInOrderAtEveryStepAndLeavesTx
   EXPECT_EQ(listing.WholeListingText(whole.size()), whole);
   // One unit short of the whole text gives nothing, never a part.
   EXPECT_EQ(listing.WholeListingText(whole.size() - 1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ledgerly
+
+namespace ledgerly {
+namespace {
+
+// A window that runs out of memory showing its second batch.
+class ShortOfMemoryWindow : public FakeListingWindow {
+ public:
+  void SetListingText(std::u16string text) override {
+    if (!text.empty() && ++batches_ == 2) throw std::bad_alloc();
+    FakeListingWindow::SetListingText(std::move(text));
+  }
+
+ private:
+  int batches_ = 0;
+};
+
+TEST(BatchedDisplayOutOfMemoryTest, EndsTheListingWhereItRanOutAndTheNextOneStartsAfresh) {
+  FakeFileSystem fs;
+  for (int i = 0; i < 600; ++i) fs.AddFile("/r/" + std::string(200, 'n') + std::to_string(i), 1);
+  ShortOfMemoryWindow window;
+  Listing listing(fs, window);
+  ListingOptions options;
+  options.extensions = true;
+  listing.RefreshListing("/r", options);
+  const std::u16string first_batch = window.text();
+  ASSERT_EQ(listing.sInfoAction, kNextAction);
+
+  EXPECT_NO_THROW(listing.ClickInfo());
+  EXPECT_EQ(window.text(), first_batch) << "the batch shown stays";
+  EXPECT_EQ(listing.colPending, nullptr);
+  EXPECT_EQ(listing.sInfoAction, u"");
+  EXPECT_FALSE(window.busy());
+
+  EXPECT_NO_THROW(listing.RefreshListing("/r", options));
+  EXPECT_EQ(window.text().substr(0, 100), first_batch.substr(0, 100));
+  EXPECT_EQ(listing.sInfoAction, kNextAction);
 }
 
 }  // namespace

@@ -64,7 +64,14 @@ void Listing::RefreshListing(const std::string& sLastPath, const ListingOptions&
 
   window_.SetBusyPointer(false);
   const std::size_t line_count = colLines.Count();
-  TakeLines(std::move(colLines), unlisted_subfolders, options.thousands_separator);
+  try {
+    TakeLines(std::move(colLines), unlisted_subfolders, options.thousands_separator);
+  } catch (const std::exception&) {
+    // No room even to plan the batches: the listing ends with nothing to show.
+    colPending.reset();
+    lines_ = EntryList();
+    batch_ends_.clear();
+  }
   ShowNextBatch();
   const Clock::time_point shown = Clock::now();
 
