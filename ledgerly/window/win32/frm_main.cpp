@@ -8,7 +8,7 @@
 #include "resource_ids.h"
 #include "start_drive.h"
 #include "wide_text.h"
-#include "win32_file_system.h"
+#include "win32_paths.h"
 #include "window_geometry.h"
 
 namespace ledgerly {
