@@ -14,15 +14,16 @@ namespace {
 void BM_ShowNextBatch(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
   SyntheticFileSystem file_system(lines, 55);
-  SilentListingWindow window{Option::kExtension};
+  SilentListingWindow window;
+  ListingOptions options;
+  options.extensions = true;
   Listing listing(file_system, window);
-  listing.sLastPath.assign(1, '/');
-  listing.RefreshListing();
+  listing.RefreshListing("/", options);
 
   for (auto _ : state) {
     if (listing.colPending == nullptr) {
       state.PauseTiming();
-      listing.RefreshListing();
+      listing.RefreshListing("/", options);
       state.ResumeTiming();
     }
     listing.ShowNextBatch();

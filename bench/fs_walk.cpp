@@ -22,31 +22,29 @@ int Walk(const std::string& root_arg, bool sizes) {
   StdoutWriter output;
   std::vector<std::string> work{std::string()};  // the back is searched next
   std::string dir;
-  std::string entry;
-  std::string name;
   std::string line;
+  DirectoryEntries entries;
+  file_system.BeginWalk(root);
   while (!work.empty()) {
     const std::string rel_dir = std::move(work.back());
     work.pop_back();
     dir.assign(root).append(rel_dir);
-    for (bool found = file_system.StartSearch(dir, &name); found;
-         found = file_system.NextName(&name)) {
-      if (name == "." || name == "..") continue;
-      entry.assign(dir).append(name);
-      const auto attributes = file_system.Attributes(entry);
-      line.assign(rel_dir).append(name);
-      if (!attributes || (*attributes & kDirectoryAttribute) != 0) {
+    if (!file_system.SearchDirectory(dir, sizes, &entries)) continue;
+    for (std::size_t i = 0; i < entries.Count(); ++i) {
+      const DirectoryEntry entry = entries.At(i);
+      if (entry.name == "." || entry.name == "..") continue;
+      line.assign(rel_dir).append(entry.name);
+      if (!entry.attributes || (*entry.attributes & kDirectoryAttribute) != 0) {
         work.push_back(line + '/');
         line += '/';
-      } else if (sizes) {
-        if (const auto length = file_system.FileLength(entry)) {
-          line.append(" - ").append(std::to_string(*length));
-        }
+      } else if (entry.length) {
+        line.append(" - ").append(std::to_string(*entry.length));
       }
       line += '\n';
       output.Append(line);
     }
   }
+  file_system.EndWalk();
   if (!output.Flush()) {
     std::fprintf(stderr, "fs-walk: writing failed: %s\n", std::strerror(output.error()));
     return 1;

@@ -3,16 +3,17 @@
 // engine as a whole process and to check its output from outside; the program itself takes
 // no command line. Cross-built for Windows it lists through the Windows file system.
 //
-//   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] DIR
+//   ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential | --read-ahead] DIR
 //   ledgerly-dump --sort-lines FILE
 //
+// --sequential reads each directory when the walk comes to it, with no read-ahead;
+// --read-ahead reads ahead from the first directory on, not only once searches wait.
 // Standard error gets how long each stage took and how many lines and batches there were.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,22 +32,21 @@ using Clock = std::chrono::steady_clock;
 
 int Usage() {
   std::fputs(
-      "usage: ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] DIR\n"
+      "usage: ledgerly-dump [--no-extensions] [--sizes] [--subdirs] [--unsorted] [--sequential | --read-ahead] DIR\n"
       "       ledgerly-dump --sort-lines FILE\n",
       stderr);
   return 2;
 }
 
-// The check marks come from the command line.
-int DumpListing(const std::set<Option>& checked, const std::string& dir) {
+// The options come from the command line.
+int DumpListing(const ListingOptions& options, const std::string& dir) {
   const std::unique_ptr<FileSystem> file_system = NewNativeFileSystem();
-  SilentListingWindow window(checked);
+  SilentListingWindow window;
   Listing listing(*file_system, window);
-  listing.sLastPath = dir;
   UseBinaryStandardOutput();
 
   StdoutWriter output;
-  listing.RefreshListing();
+  listing.RefreshListing(dir, options);
   Clock::duration output_time{};
   Clock::time_point started = Clock::now();
   output.AppendUtf8(window.TakeText());
@@ -87,8 +87,9 @@ int DumpListing(const std::set<Option>& checked, const std::string& dir) {
 }  // namespace ledgerly
 
 int main(int argc, char** argv) {
-  using ledgerly::Option;
-  std::set<Option> checked{Option::kExtension, Option::kSort};
+  ledgerly::ListingOptions options;
+  options.extensions = true;
+  options.sorted = true;
   const std::vector<std::string> args = ledgerly::CommandLineArguments(argc, argv);
   const std::string* dir = nullptr;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -97,13 +98,17 @@ int main(int argc, char** argv) {
       if (args.size() != 3 || i != 1) return ledgerly::Usage();
       return ledgerly::SortLinesMain(args[2].c_str());
     } else if (arg == "--no-extensions") {
-      checked.erase(Option::kExtension);
+      options.extensions = false;
     } else if (arg == "--sizes") {
-      checked.insert(Option::kFileSize);
+      options.file_sizes = true;
     } else if (arg == "--subdirs") {
-      checked.insert(Option::kSubDirs);
+      options.sub_dirs = true;
     } else if (arg == "--unsorted") {
-      checked.erase(Option::kSort);
+      options.sorted = false;
+    } else if (arg == "--sequential") {
+      options.read_ahead_threads = 0;
+    } else if (arg == "--read-ahead") {
+      options.read_ahead_from_start = true;
     } else if (arg.starts_with("--") || dir != nullptr) {
       return ledgerly::Usage();
     } else {
@@ -112,7 +117,7 @@ int main(int argc, char** argv) {
   }
   if (dir == nullptr) return ledgerly::Usage();
   try {
-    return ledgerly::DumpListing(checked, *dir);
+    return ledgerly::DumpListing(options, *dir);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "ledgerly-dump: not enough memory to list %s\n", dir->c_str());
     return 1;

@@ -46,15 +46,16 @@ std::size_t StatusBytes(const std::string& key) {
 
 int Run(std::size_t lines, bool sorted) {
   SyntheticFileSystem file_system(lines, kNameLength);
-  SilentListingWindow window = sorted ? SilentListingWindow{Option::kExtension, Option::kSort}
-                                      : SilentListingWindow{Option::kExtension};
+  SilentListingWindow window;
+  ListingOptions options;
+  options.extensions = true;
+  options.sorted = sorted;
   Listing listing(file_system, window);
-  listing.sLastPath.assign(1, '/');
 
   const std::size_t heap_before = HeapInUse();
   const std::size_t rss_before = StatusBytes("VmRSS");
   const std::size_t anon_before = StatusBytes("RssAnon");
-  listing.RefreshListing();
+  listing.RefreshListing("/", options);
   const std::size_t heap_after = HeapInUse();
   const std::size_t rss_after = StatusBytes("VmRSS");
   const std::size_t anon_after = StatusBytes("RssAnon");

@@ -17,39 +17,27 @@ class SyntheticFileSystem final : public FileSystem {
   SyntheticFileSystem(std::size_t count, std::size_t name_length)
       : count_(count), name_length_(name_length) {}
 
-  bool StartSearch(const std::string& dir_path, std::string* name) override {
-    given_ = 0;
-    open_ = dir_path == "/";
-    return NextName(name);
-  }
-
-  bool NextName(std::string* name) override {
-    if (!open_ || given_ >= count_ + 2) return open_ = false;
-    if (given_ < 2) {
-      name->assign(given_ + 1, '.');  // "." then ".."
-    } else {
+  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+                       DirectoryEntries* entries) override {
+    entries->Clear();
+    if (dir_path != "/") return false;
+    entries->Add(".", kDirectoryAttribute, std::nullopt);
+    entries->Add("..", kDirectoryAttribute, std::nullopt);
+    std::string name;
+    for (std::size_t i = 0; i < count_; ++i) {
       // 'Holiday photo 0000042.JPG' padded on the left to the wanted length.
       char number[32];
-      std::snprintf(number, sizeof number, " photo %07zu.JPG", given_ - 2);
-      name->assign(name_length_ > 18 ? name_length_ - 18 : 0, 'H');
-      name->append(number);
+      std::snprintf(number, sizeof number, " photo %07zu.JPG", i);
+      name.assign(name_length_ > 18 ? name_length_ - 18 : 0, 'H');
+      name.append(number);
+      entries->Add(name, 0u, with_lengths ? std::optional<std::int64_t>(52311) : std::nullopt);
     }
-    ++given_;
     return true;
   }
-
-  std::optional<std::uint32_t> Attributes(const std::string& path) override {
-    const bool dot = path == "/." || path == "/..";
-    return dot ? kDirectoryAttribute : 0;
-  }
-
-  std::optional<std::int64_t> FileLength(const std::string&) override { return 52311; }
 
  private:
   std::size_t count_;
   std::size_t name_length_;
-  std::size_t given_ = 0;
-  bool open_ = false;
 };
 
 }  // namespace ledgerly

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "face_renderer.h"
-#include "text_update.h"
+#include "locale_date.h"
 
 namespace {
 

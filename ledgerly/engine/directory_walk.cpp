@@ -1,73 +1,102 @@
 #include "directory_walk.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
-namespace ledgerly {
+#include "directory_read_ahead.h"
 
-void WalkDirectories(FileSystem& file_system, const ListingWindow& window, EntryLineBuilder& lines,
+namespace ledgerly {
+namespace {
+
+// A directory the walk will search, relative to the walked one, with the ticket under which
+// it was asked to be read ahead (0 when it was not).
+struct WorkItem {
+  std::string sRelDir;
+  std::uint64_t ticket = 0;
+};
+
+// How far down the work list the walk looks for directories to read ahead.
+constexpr std::size_t kReadAheadWindow = 64;
+
+// Asks for the first directories of the work list that are not asked for yet, the soonest
+// last, so that the workers take it first.
+void AskAhead(BasicEntryList<WorkItem>& colWork, DirectoryReadAhead& read_ahead) {
+  std::array<WorkItem*, kReadAheadWindow> unasked;
+  std::size_t count = 0;
+  std::size_t looked = 0;
+  for (auto it = colWork.begin(); it != colWork.end() && looked < kReadAheadWindow; ++it, ++looked) {
+    if (it->ticket == 0) unasked[count++] = &*it;
+  }
+  while (count > 0 && read_ahead.HasRoom()) {
+    WorkItem& item = *unasked[--count];
+    item.ticket = read_ahead.Ask(item.sRelDir);
+    if (item.ticket == 0) break;
+  }
+}
+
+}  // namespace
+
+void WalkDirectories(FileSystem& file_system, const ListingOptions& options, EntryLineBuilder& lines,
                      const std::string& sRoot, EntryList& colLines) {
   // Directories below sRoot are reached from their parents, never through a link, for as
-  // long as this walk lasts, however it ends.
+  // long as this walk lasts, however it ends; the read-ahead stops before the walk ends.
   struct WalkScope {
     FileSystem& file_system;
     ~WalkScope() { file_system.EndWalk(); }
   } walk_scope{file_system};
   file_system.BeginWalk(sRoot);
+  DirectoryReadAhead read_ahead(file_system, sRoot, options.file_sizes,
+                                options.sub_dirs ? options.read_ahead_threads : 0,
+                                options.read_ahead_from_start);
 
-  PathList colWork;
-  colWork.Append(std::string());
+  BasicEntryList<WorkItem> colWork;
+  colWork.Append(WorkItem{});
 
   // The file system says how its paths are written; the walk itself is the same everywhere.
   const char separator = file_system.Separator();
   const std::string_view self_name = file_system.SelfName();
   const std::string_view parent_name = file_system.ParentName();
 
-  // Reused for every directory and entry, so an entry costs no path allocation.
-  std::string dir_path;
-  std::string entry_path;
-  std::string sName;
-
   while (!colWork.Empty()) {
-    const std::string sRelDir = std::move(colWork.Item(1));
+    WorkItem item = std::move(colWork.Item(1));
     colWork.Remove(1);
-    dir_path.assign(sRoot).append(sRelDir);
+    const std::string& sRelDir = item.sRelDir;
 
-    // A directory that cannot be searched gives nothing, not even its own line. The search
-    // ends by itself after its last name or when reading fails midway; both end the loop.
-    for (bool found = file_system.StartSearch(dir_path, &sName); found;
-         found = file_system.NextName(&sName)) {
+    // A directory that cannot be searched gives nothing, not even its own line; one whose
+    // search failed midway gives what it read until then.
+    const DirectoryEntries* entries = read_ahead.Read(item.ticket, sRelDir);
+    if (entries == nullptr) continue;
+
+    for (std::size_t i = 0; i < entries->Count(); ++i) {
+      const DirectoryEntry entry = entries->At(i);
+      const std::string_view sName = entry.name;
       // An empty name would queue the directory itself again and never end.
       if (sName.empty()) continue;
 
       if (sName == self_name || sName == parent_name) {
-        // These always count as directories, so their attributes need no query.
-        if (sName == self_name && !sRelDir.empty()) lines.AddEntry(sRoot, sRelDir, colLines);
+        // These always count as directories, so their attributes do not matter.
+        if (sName == self_name && !sRelDir.empty()) lines.AddDirectory(sRelDir, colLines);
         continue;
       }
 
-      entry_path.assign(dir_path).append(sName);
-      const auto attributes = file_system.Attributes(entry_path);
       // Unknown attributes count as a directory: searching it is harmless, since a file's
       // search fails and gives nothing.
-      if (!attributes || (*attributes & kDirectoryAttribute) != 0) {
-        if (window.IsChecked(Option::kSubDirs)) {
-          std::string sub_dir;
-          sub_dir.reserve(sRelDir.size() + sName.size() + 1);
-          sub_dir.append(sRelDir).append(sName).push_back(separator);
-          if (colWork.Empty()) {
-            colWork.Append(std::move(sub_dir));
-          } else {
-            colWork.InsertBefore(1, std::move(sub_dir));
-          }
+      if (!entry.attributes || (*entry.attributes & kDirectoryAttribute) != 0) {
+        if (options.sub_dirs) {
+          WorkItem sub_dir;
+          sub_dir.sRelDir.reserve(sRelDir.size() + sName.size() + 1);
+          sub_dir.sRelDir.append(sRelDir).append(sName).push_back(separator);
+          colWork.InsertBefore(1, std::move(sub_dir));
         }
       } else {
-        lines.AddEntry(sRoot, std::string_view(entry_path).substr(sRoot.size()), colLines);
+        lines.AddFile(sRelDir, sName, entry.length, colLines);
       }
     }
+    if (read_ahead.HasRoom()) AskAhead(colWork, read_ahead);
   }
 }
-
 
 }  // namespace ledgerly

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <new>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_file_system.h"
@@ -15,11 +19,13 @@ namespace {
 
 using Lines = std::vector<std::u16string>;
 
-class DirectoryWalkTest : public ::testing::Test {
+// Every walk is the same whether directories are read ahead or not.
+class DirectoryWalkTest : public ::testing::TestWithParam<unsigned> {
  protected:
   DirectoryWalkTest() {
-    window.Check(Option::kExtension);
-    listing.sLastPath = "/r";
+    options.extensions = true;
+    options.read_ahead_threads = GetParam();
+    options.read_ahead_from_start = true;
   }
 
   // The example tree: the root gives ".", "..", "A", "B", "x.txt"; A holds a1, B holds b1.
@@ -49,37 +55,48 @@ class DirectoryWalkTest : public ::testing::Test {
   }
 
   Lines Refresh() {
-    listing.RefreshListing();
+    listing.RefreshListing(path, options);
     return ListedLines();
   }
 
-  void ExpectSoundSearches() {
-    EXPECT_FALSE(fs.AnyDirectorySearchedTwice());
-    EXPECT_EQ(fs.searches_started_while_open(), 0);
-    EXPECT_EQ(fs.next_name_calls_without_search(), 0);
+  void ExpectSoundSearches() { EXPECT_FALSE(fs.AnyDirectorySearchedTwice()); }
+
+  // The searches in order when the walk reads each directory itself; read ahead, the same set.
+  std::vector<std::string> Searches() const {
+    std::vector<std::string> searches = fs.searches();
+    if (GetParam() != 0) std::sort(searches.begin(), searches.end());
+    return searches;
+  }
+  std::vector<std::string> Expected(std::vector<std::string> searches) const {
+    if (GetParam() != 0) std::sort(searches.begin(), searches.end());
+    return searches;
   }
 
   FakeFileSystem fs;
   FakeListingWindow window;
+  ListingOptions options;
+  std::string path = "/r";
   Listing listing{fs, window};
 };
 
-TEST_F(DirectoryWalkTest, ExampleTreeIsListedDepthFirstLastMetFirst) {
+INSTANTIATE_TEST_SUITE_P(ReadAhead, DirectoryWalkTest, ::testing::Values(0u, 1u, 4u));
+
+TEST_P(DirectoryWalkTest, ExampleTreeIsListedDepthFirstLastMetFirst) {
   BuildExample();
-  window.Check(Option::kSubDirs);
+  options[Option::kSubDirs] = true;
   EXPECT_EQ(Refresh(), (Lines{u"x.txt", u"B/", u"B/b1", u"A/", u"A/a1"}));
-  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/", "/r/B/", "/r/A/"}));
+  EXPECT_EQ(Searches(), Expected((std::vector<std::string>{"/r/", "/r/B/", "/r/A/"})));
   ExpectSoundSearches();
   EXPECT_EQ(listing.last_timings().lines, 5u);
 }
 
-TEST_F(DirectoryWalkTest, WithoutSubDirsOnlyTheDirectorysOwnFiles) {
+TEST_P(DirectoryWalkTest, WithoutSubDirsOnlyTheDirectorysOwnFiles) {
   BuildExample();
   EXPECT_EQ(Refresh(), (Lines{u"x.txt"}));
-  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/"}));
+  EXPECT_EQ(Searches(), Expected((std::vector<std::string>{"/r/"})));
 }
 
-TEST_F(DirectoryWalkTest, EverySearchedDirectoryBelowTheRootGetsOneLineWhereItsDotComes) {
+TEST_P(DirectoryWalkTest, EverySearchedDirectoryBelowTheRootGetsOneLineWhereItsDotComes) {
   fs.AddDirectory("/r/A");
   fs.AddDirectory("/r/A/deeper");
   fs.AddFile("/r/A/deeper/d1", 1);
@@ -87,12 +104,12 @@ TEST_F(DirectoryWalkTest, EverySearchedDirectoryBelowTheRootGetsOneLineWhereItsD
   // A file system that gives "." after the files puts the directory's line there.
   fs.AddFile("/r/A/z", 1);
   fs.SetSearchNames("/r/A", {"z", "..", ".", "deeper"});
-  window.Check(Option::kSubDirs);
+  options[Option::kSubDirs] = true;
   EXPECT_EQ(Refresh(), (Lines{u".hidden", u"A/z", u"A/", u"A/deeper/", u"A/deeper/d1"}));
   ExpectSoundSearches();
 }
 
-TEST_F(DirectoryWalkTest, RootPathGetsOneSeparator) {
+TEST_P(DirectoryWalkTest, RootPathGetsOneSeparator) {
   const struct {
     std::string last_path;
     std::string searched;
@@ -102,20 +119,19 @@ TEST_F(DirectoryWalkTest, RootPathGetsOneSeparator) {
     FakeListingWindow view;
     Listing own{file_system, view};
     file_system.AddFile("/r/f", 1);
-    own.sLastPath = c.last_path;
-    own.RefreshListing();
+    own.RefreshListing(c.last_path, options);
     ASSERT_FALSE(file_system.searches().empty());
     EXPECT_EQ(file_system.searches().front(), c.searched) << c.last_path;
   }
 }
 
-TEST_F(DirectoryWalkTest, EmptyOrUnsearchableRootGivesAnEmptyListing) {
+TEST_P(DirectoryWalkTest, EmptyOrUnsearchableRootGivesAnEmptyListing) {
   fs.AddDirectory("/r");
   fs.AddDirectory("/locked");
   fs.FailSearch("/locked");
-  for (const std::string path : {"/r", "/locked", "/missing"}) {
-    listing.sLastPath = path;
-    listing.RefreshListing();
+  for (const std::string dir : {"/r", "/locked", "/missing"}) {
+    path = dir;
+    listing.RefreshListing(path, options);
     EXPECT_EQ(window.text(), u"") << path;
     EXPECT_EQ(window.caption(), u"") << path;
     EXPECT_EQ(listing.colPending, nullptr) << path;
@@ -123,73 +139,72 @@ TEST_F(DirectoryWalkTest, EmptyOrUnsearchableRootGivesAnEmptyListing) {
   }
 }
 
-TEST_F(DirectoryWalkTest, UnsearchableSubdirectoryGivesNoLinesAndTheWalkGoesOn) {
+TEST_P(DirectoryWalkTest, UnsearchableSubdirectoryGivesNoLinesAndTheWalkGoesOn) {
   BuildExample();
   fs.FailSearch("/r/B");
-  window.Check(Option::kSubDirs);
+  options[Option::kSubDirs] = true;
   EXPECT_EQ(Refresh(), (Lines{u"x.txt", u"A/", u"A/a1"}));
   ExpectSoundSearches();
 }
 
-TEST_F(DirectoryWalkTest, EntryWithUnreadableAttributesCountsAsADirectory) {
+TEST_P(DirectoryWalkTest, EntryWithUnreadableAttributesCountsAsADirectory) {
   BuildExample();
   fs.FailAttributes("/r/x.txt");  // a file: searched with Sub Dirs, its search fails
   fs.FailAttributes("/r/A");      // a directory: searched as usual
   EXPECT_EQ(Refresh(), Lines{});
-  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/"}));
+  EXPECT_EQ(Searches(), Expected((std::vector<std::string>{"/r/"})));
 
-  window.Check(Option::kSubDirs);
+  options[Option::kSubDirs] = true;
   EXPECT_EQ(Refresh(), (Lines{u"B/", u"B/b1", u"A/", u"A/a1"}));
-  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/", "/r/", "/r/x.txt/", "/r/B/", "/r/A/"}));
-  EXPECT_EQ(fs.searches_started_while_open(), 0);
+  EXPECT_EQ(Searches(), Expected((std::vector<std::string>{"/r/", "/r/", "/r/x.txt/", "/r/B/", "/r/A/"})));
 }
 
-TEST_F(DirectoryWalkTest, SearchFailingMidwayEndsThatDirectoryOnly) {
+TEST_P(DirectoryWalkTest, SearchFailingMidwayEndsThatDirectoryOnly) {
   BuildExample();
   fs.AddFile("/r/A/a2", 1);
   fs.FailSearchAfter("/r/A", 3);  // gives ".", "..", "a1", then fails
   // An empty name from a faulty search must not send the walk back into the same directory.
   fs.SetSearchNames("/r", {".", "..", "A", "", "B", "x.txt"});
-  window.Check(Option::kSubDirs);
+  options[Option::kSubDirs] = true;
   EXPECT_EQ(Refresh(), (Lines{u"x.txt", u"B/", u"B/b1", u"A/", u"A/a1"}));
-  EXPECT_EQ(fs.searches(), (std::vector<std::string>{"/r/", "/r/B/", "/r/A/"}));
+  EXPECT_EQ(Searches(), Expected((std::vector<std::string>{"/r/", "/r/B/", "/r/A/"})));
   ExpectSoundSearches();
 }
 
-TEST_F(DirectoryWalkTest, SizesOnFilesOnlyAndLeftOutWhenUnreadable) {
+TEST_P(DirectoryWalkTest, SizesOnFilesOnlyAndLeftOutWhenUnreadable) {
   BuildExample();
   fs.AddFile("/r/A/big.iso", 3221225472);
   fs.AddFile("/r/A/locked", 5);
   fs.FailFileLength("/r/A/locked");
   fs.AddFile("/r/A/gone", 7);
   fs.VanishAfterAttributes("/r/A/gone");
-  window.Check(Option::kSubDirs);
-  window.Check(Option::kFileSize);
+  options[Option::kSubDirs] = true;
+  options[Option::kFileSize] = true;
   EXPECT_EQ(Refresh(), (Lines{u"x.txt - 10", u"B/", u"B/b1 - 12", u"A/", u"A/a1 - 11",
                               u"A/big.iso - 3,221,225,472", u"A/locked", u"A/gone"}));
 }
 
-TEST_F(DirectoryWalkTest, ExtensionsHiddenKeepTheRealPathForSizes) {
+TEST_P(DirectoryWalkTest, ExtensionsHiddenKeepTheRealPathForSizes) {
   fs.AddFile("/r/photo.jpeg", 52311);
-  window.Check(Option::kExtension, false);
-  window.Check(Option::kFileSize);
+  options[Option::kExtension] = false;
+  options[Option::kFileSize] = true;
   EXPECT_EQ(Refresh(), (Lines{u"photo - 52,311"}));
   EXPECT_EQ(fs.length_queries(), std::vector<std::string>{"/r/photo.jpeg"});
 }
 
-TEST_F(DirectoryWalkTest, OddNamesShowSafelyAndAreStillSearched) {
+TEST_P(DirectoryWalkTest, OddNamesShowSafelyAndAreStillSearched) {
   fs.AddDirectory("/r/bad\xFF");
   fs.AddFile("/r/bad\xFF/two\nlines.txt", 1);
   fs.AddFile("/r/caf\xC3\xA9", 1);
-  window.Check(Option::kSubDirs);
+  options[Option::kSubDirs] = true;
   EXPECT_EQ(Refresh(), (Lines{u"caf\u00E9", u"bad\uFFFD/", u"bad\uFFFD/two?lines.txt"}));
   EXPECT_EQ(fs.searches().back(), "/r/bad\xFF/");
 }
 
-TEST_F(DirectoryWalkTest, WindowShowsWorkWhileTheWalkRuns) {
+TEST_P(DirectoryWalkTest, WindowShowsWorkWhileTheWalkRuns) {
   BuildExample();
   listing.sInfoAction = kNextAction;
-  int checked = 0;
+  std::atomic<int> checked = 0;
   fs.on_start_search = [&](const std::string&) {
     EXPECT_TRUE(window.busy());
     EXPECT_EQ(window.caption(), kWorkingCaption);
@@ -197,8 +212,8 @@ TEST_F(DirectoryWalkTest, WindowShowsWorkWhileTheWalkRuns) {
     EXPECT_EQ(listing.sInfoAction, u"");
     ++checked;
   };
-  window.Check(Option::kSubDirs);
-  listing.RefreshListing();
+  options[Option::kSubDirs] = true;
+  listing.RefreshListing(path, options);
   EXPECT_EQ(checked, 3);
 
   const std::vector<std::string> start(window.events().begin(), window.events().begin() + 4);
@@ -209,39 +224,40 @@ TEST_F(DirectoryWalkTest, WindowShowsWorkWhileTheWalkRuns) {
   EXPECT_EQ(listing.sInfoAction, u"");
 }
 
-TEST_F(DirectoryWalkTest, WalkThatThrowsStillEndsTheListingAndShowsWhatItGathered) {
+TEST_P(DirectoryWalkTest, WalkThatThrowsStillEndsTheListingAndShowsWhatItGathered) {
   BuildExample();
+  // Read ahead or not, the walk itself runs out of memory at A.
   fs.on_start_search = [](const std::string& dir) {
     if (dir == "/r/A/") throw std::bad_alloc();
   };
-  window.Check(Option::kSubDirs);
-  window.Check(Option::kSort);
-  listing.RefreshListing();
+  options[Option::kSubDirs] = true;
+  options[Option::kSort] = true;
+  listing.RefreshListing(path, options);
   EXPECT_FALSE(window.busy());
   EXPECT_EQ(window.text(), u"B/\r\nB/b1\r\nx.txt\r\n");
   EXPECT_EQ(window.caption(), u"");
 }
 
-TEST_F(DirectoryWalkTest, SortOutputOrdersTheWholeListingNaturally) {
+TEST_P(DirectoryWalkTest, SortOutputOrdersTheWholeListingNaturally) {
   for (const char* name : {"a10", "c1", "a2"}) fs.AddFile(std::string("/r/") + name, 1);
   fs.AddDirectory("/r/B");
   fs.AddFile("/r/B/b1", 1);
-  window.Check(Option::kSubDirs);
-  window.Check(Option::kSort);
+  options[Option::kSubDirs] = true;
+  options[Option::kSort] = true;
   EXPECT_EQ(Refresh(), (Lines{u"a2", u"a10", u"B/", u"B/b1", u"c1"}));
-  window.Check(Option::kSort, false);
+  options[Option::kSort] = false;
   EXPECT_EQ(Refresh(), (Lines{u"a10", u"c1", u"a2", u"B/", u"B/b1"}));
 }
 
-TEST_F(DirectoryWalkTest, RelistingDropsThePendingLinesOfThePreviousListing) {
+TEST_P(DirectoryWalkTest, RelistingDropsThePendingLinesOfThePreviousListing) {
   // Enough long names for several batches.
   const std::string long_part(200, 'n');
   for (int i = 0; i < 600; ++i) fs.AddFile("/r/" + long_part + std::to_string(i) + ".txt", 1);
-  listing.RefreshListing();
+  listing.RefreshListing(path, options);
   ASSERT_NE(listing.colPending, nullptr);
   EXPECT_EQ(listing.sInfoAction, kNextAction);
 
-  window.Check(Option::kExtension, false);
+  options[Option::kExtension] = false;
   const Lines lines = Refresh();
   ASSERT_EQ(lines.size(), 600u);
   for (const auto& line : lines) EXPECT_FALSE(line.ends_with(u".txt"));
@@ -259,15 +275,9 @@ class BackslashFileSystem final : public FileSystem {
  public:
   explicit BackslashFileSystem(FakeFileSystem& fake) : fake_(fake) {}
 
-  bool StartSearch(const std::string& dir_path, std::string* name) override {
-    return fake_.StartSearch(Slashed(dir_path), name);
-  }
-  bool NextName(std::string* name) override { return fake_.NextName(name); }
-  std::optional<std::uint32_t> Attributes(const std::string& path) override {
-    return fake_.Attributes(Slashed(path));
-  }
-  std::optional<std::int64_t> FileLength(const std::string& path) override {
-    return fake_.FileLength(Slashed(path));
+  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+                       DirectoryEntries* entries) override {
+    return fake_.SearchDirectory(Slashed(dir_path), with_lengths, entries);
   }
   char Separator() const override { return '\\'; }
   char16_t* WriteDisplayText(char16_t* out, std::string_view path) const override {
@@ -292,18 +302,53 @@ TEST(DirectoryWalkSeparatorTest, PathsAndLinesUseTheFileSystemsOwnSeparatorAndNa
   fake.AddFile("/B/odd\xED\xA0\x80.txt", 12);  // an unpaired surrogate, as WTF-8
   BackslashFileSystem fs(fake);
   FakeListingWindow window;
-  window.Check(Option::kSubDirs);
-  window.Check(Option::kFileSize);
-  window.Check(Option::kSort, false);
+  ListingOptions options;
+  options.sub_dirs = true;
+  options.file_sizes = true;
+  options.read_ahead_threads = 0;  // the searches in the walk's own order
   Listing listing(fs, window);
 
   // An empty path lists the top directory, the separator alone.
-  listing.RefreshListing();
+  listing.RefreshListing("", options);
   EXPECT_EQ(window.text(),
             u"x - 1,234\r\nB\\\r\nB\\odd\uFFFD - 12\r\nA\\\r\nA\\a1 - 11\r\n");
   EXPECT_EQ(fake.searches(), (std::vector<std::string>{"/", "/B/", "/A/"}));
   EXPECT_EQ(fake.length_queries(),
             (std::vector<std::string>{"/x.txt", "/B/odd\xED\xA0\x80.txt", "/A/a1"}));
+}
+
+}  // namespace
+}  // namespace ledgerly
+
+namespace ledgerly {
+namespace {
+
+// Reading ahead starts only once searches have been seen to wait, as on a network share: a walk
+// of a quick file system stays on its own thread, a slow one hands searches to the workers.
+TEST(DirectoryReadAheadTest, StartsOnlyOnceASearchWaits) {
+  for (const bool slow : {false, true}) {
+    FakeFileSystem fs;
+    for (int i = 0; i < 20; ++i) fs.AddFile("/r/d" + std::to_string(i) + "/f", 1);
+    const std::thread::id walk_thread = std::this_thread::get_id();
+    std::atomic<int> on_other_threads = 0;
+    fs.on_start_search = [&](const std::string& dir) {
+      if (std::this_thread::get_id() != walk_thread) ++on_other_threads;
+      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    FakeListingWindow window;
+    ListingOptions options;
+    options.sub_dirs = true;
+    options.read_ahead_threads = 4;
+    Listing listing(fs, window);
+    listing.RefreshListing("/r", options);
+    EXPECT_EQ(listing.last_timings().lines, 40u) << slow;
+    EXPECT_FALSE(fs.AnyDirectorySearchedTwice()) << slow;
+    if (slow) {
+      EXPECT_GT(on_other_threads, 0);
+    } else {
+      EXPECT_EQ(on_other_threads, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -41,47 +41,59 @@ std::u16string_view StripExtension(std::u16string_view sPath) { return StripLast
 
 std::string_view StripExtension(std::string_view sPath) { return StripLastDot(sPath); }
 
-EntryLineBuilder::EntryLineBuilder(FileSystem& file_system, const ListingWindow& window,
-                                   char16_t thousands_separator)
-    : file_system_(file_system), window_(window), thousands_separator_(thousands_separator) {}
+EntryLineBuilder::EntryLineBuilder(const FileSystem& file_system, const ListingOptions& options)
+    : file_system_(file_system),
+      extensions_(options.extensions),
+      file_sizes_(options.file_sizes),
+      thousands_separator_(options.thousands_separator) {}
 
-void EntryLineBuilder::AddEntry(std::string_view sRoot, std::string_view sRelPath,
-                                EntryList& colLines) {
-  const std::string_view name =
-      window_.IsChecked(Option::kExtension) ? sRelPath : StripExtension(sRelPath);
-
-  std::optional<std::int64_t> length;
-  const bool is_directory_line =
-      !sRelPath.empty() && sRelPath.back() == file_system_.Separator();
-  if (window_.IsChecked(Option::kFileSize) && !is_directory_line) {
-    full_path_.assign(sRoot).append(sRelPath);
-    length = file_system_.FileLength(full_path_);
+void EntryLineBuilder::AddFile(std::string_view sRelDir, std::string_view name,
+                               std::optional<std::int64_t> length, EntryList& colLines) {
+  if (!file_sizes_) length.reset();
+  if (extensions_) {
+    AddLine(sRelDir, name, length, colLines);
+  } else if (name.find('.') != std::string_view::npos) {
+    AddLine(sRelDir, StripExtension(name), length, colLines);
+  } else {
+    // The last '.' of the whole path lies in the directory part, or nowhere.
+    const std::string_view stripped = StripExtension(sRelDir);
+    if (stripped.size() == sRelDir.size()) {
+      AddLine(sRelDir, name, length, colLines);
+    } else {
+      AddLine(stripped, {}, length, colLines);
+    }
   }
+}
 
+void EntryLineBuilder::AddDirectory(std::string_view sRelDir, EntryList& colLines) {
+  AddLine(extensions_ ? sRelDir : StripExtension(sRelDir), {}, std::nullopt, colLines);
+}
+
+void EntryLineBuilder::AddLine(std::string_view head, std::string_view tail,
+                               std::optional<std::int64_t> length, EntryList& colLines) {
+  const std::size_t room = LineRoom(head.size() + tail.size());
   // A path of printable ASCII shows as itself, so its line is made one byte a character,
   // the form the list keeps it in, without decoding; this is nearly every line of most
   // listings.
-  if (thousands_separator_ <= 0xFF && IsPrintableAscii(name)) {
-    AddLatin1Line(name, length, colLines);
+  if (thousands_separator_ <= 0xFF && IsPrintableAscii(head) && IsPrintableAscii(tail)) {
+    if (latin1_line_.size() < room) latin1_line_.resize(room);
+    char* const start = latin1_line_.data();
+    char* end = std::copy(head.begin(), head.end(), start);
+    end = std::copy(tail.begin(), tail.end(), end);
+    end = WriteLineEnd(end, length, static_cast<char>(thousands_separator_));
+    colLines.Append(LineText::Latin1({start, static_cast<std::size_t>(end - start)}));
     return;
   }
 
   // The line is written into a buffer that only ever grows, so building it costs neither an
-  // allocation nor the clearing of its room.
-  if (line_.size() < LineRoom(name.size())) line_.resize(LineRoom(name.size()));
+  // allocation nor the clearing of its room. The two parts meet at a separator (or at a
+  // '.'), never inside a character, so each shows as it would in the whole path.
+  if (line_.size() < room) line_.resize(room);
   char16_t* const start = line_.data();
-  char16_t* const end =
-      WriteLineEnd(file_system_.WriteDisplayText(start, name), length, thousands_separator_);
+  char16_t* end = file_system_.WriteDisplayText(start, head);
+  end = file_system_.WriteDisplayText(end, tail);
+  end = WriteLineEnd(end, length, thousands_separator_);
   colLines.Append(std::u16string_view(start, static_cast<std::size_t>(end - start)));
-}
-
-void EntryLineBuilder::AddLatin1Line(std::string_view name, std::optional<std::int64_t> length,
-                                     EntryList& colLines) {
-  if (latin1_line_.size() < LineRoom(name.size())) latin1_line_.resize(LineRoom(name.size()));
-  char* const start = latin1_line_.data();
-  char* const end = WriteLineEnd(std::copy(name.begin(), name.end(), start), length,
-                                 static_cast<char>(thousands_separator_));
-  colLines.Append(LineText::Latin1({start, static_cast<std::size_t>(end - start)}));
 }
 
 }  // namespace ledgerly

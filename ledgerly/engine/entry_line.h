@@ -11,7 +11,7 @@
 
 #include "entry_list.h"
 #include "file_system.h"
-#include "listing_window.h"
+#include "listing_options.h"
 
 namespace ledgerly {
 
@@ -21,29 +21,30 @@ std::u16string_view StripExtension(std::u16string_view sPath);
 // The same on the file system's path: '.' never occurs inside a multi-byte character.
 std::string_view StripExtension(std::string_view sPath);
 
-// Builds the lines of one listing. It reads the two display options at every line, so a
-// listing shows them as they stood while it was built.
+// Builds the lines of one listing under the options it started with.
 class EntryLineBuilder {
  public:
-  EntryLineBuilder(FileSystem& file_system, const ListingWindow& window,
-                   char16_t thousands_separator);
+  EntryLineBuilder(const FileSystem& file_system, const ListingOptions& options);
 
-  // Appends exactly one line for the entry `sRelPath` below `sRoot` (which ends in the
-  // file system's separator). The length is that of sRoot + sRelPath, extension included;
-  // a directory's line (its relative path ends in the separator) never carries one, and a
-  // length that cannot be read leaves the size out.
-  void AddEntry(std::string_view sRoot, std::string_view sRelPath, EntryList& colLines);
+  // Appends exactly one line for the file `name` in the directory `sRelDir` (relative to the
+  // listed one: empty, or ending in the file system's separator). The size shows only with
+  // Show File Size, and only when `length` is known.
+  void AddFile(std::string_view sRelDir, std::string_view name,
+               std::optional<std::int64_t> length, EntryList& colLines);
+  // Appends exactly one line for the searched directory `sRelDir` (ending in the separator),
+  // which never carries a size.
+  void AddDirectory(std::string_view sRelDir, EntryList& colLines);
 
  private:
-  // The line of a path of printable ASCII, made one byte a character.
-  void AddLatin1Line(std::string_view name, std::optional<std::int64_t> length,
-                     EntryList& colLines);
+  // Appends the line of the path `head` + `tail` as shown.
+  void AddLine(std::string_view head, std::string_view tail, std::optional<std::int64_t> length,
+               EntryList& colLines);
 
-  FileSystem& file_system_;
-  const ListingWindow& window_;
-  char16_t thousands_separator_;
+  const FileSystem& file_system_;
+  const bool extensions_;
+  const bool file_sizes_;
+  const char16_t thousands_separator_;
   // Reused for every entry, so that a line costs no allocation of its own.
-  std::string full_path_;
   std::u16string line_;
   std::string latin1_line_;
 };

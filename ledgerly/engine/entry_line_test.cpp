@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "fake_file_system.h"
-#include "fake_listing_window.h"
 
 namespace ledgerly {
 namespace {
@@ -34,33 +37,42 @@ TEST(StripExtensionTest, CutsAtTheLastDotAnywhereInThePath) {
   }
 }
 
+// Lengths as the file system's search gives them; a path that is missing here has none.
+const std::map<std::string, std::int64_t> kLengths = {
+    {"report.txt", 1234},         {"photo.jpeg", 52311}, {"empty.dat", 0},
+    {".profile", 12},             {"big.iso", 3221225472}, {"sub/report.txt", 1234567},
+    {"sub/r\xC3\xA9sum\xC3\xA9.txt", 1234567},
+};
+
+// The line `builder` makes of `rel_path`: a directory's when it ends in '/', else a file's.
+std::u16string LineOf(EntryLineBuilder& builder, const std::string& rel_path) {
+  EntryList lines;
+  if (rel_path.ends_with('/')) {
+    builder.AddDirectory(rel_path, lines);
+  } else {
+    const std::size_t cut = rel_path.rfind('/') + 1;  // 0 when there is none
+    const auto length = kLengths.find(rel_path);
+    builder.AddFile(std::string_view(rel_path).substr(0, cut), std::string_view(rel_path).substr(cut),
+                    length == kLengths.end() ? std::nullopt : std::optional(length->second), lines);
+  }
+  EXPECT_EQ(lines.Count(), 1u);
+  return lines.Count() == 1 ? lines.Item(1).ToU16String() : u"";
+}
+
 class EntryLineTest : public ::testing::Test {
  protected:
-  EntryLineTest() {
-    fs.AddFile("/r/report.txt", 1234);
-    fs.AddFile("/r/photo.jpeg", 52311);
-    fs.AddFile("/r/empty.dat", 0);
-    fs.AddFile("/r/.profile", 12);
-    fs.AddFile("/r/big.iso", 3221225472);
-    fs.AddFile("/r/sub/report.txt", 1234567);
-    fs.AddDirectory("/r/my.dir");
-  }
-
   std::u16string LineFor(const std::string& rel_path) {
-    EntryList lines;
-    builder.AddEntry("/r/", rel_path, lines);
-    EXPECT_EQ(lines.Count(), 1u);
-    return lines.Count() == 1 ? lines.Item(1).ToU16String() : u"";
+    EntryLineBuilder builder(fs, options);
+    return LineOf(builder, rel_path);
   }
 
   void Options(bool extensions, bool sizes) {
-    window.Check(Option::kExtension, extensions);
-    window.Check(Option::kFileSize, sizes);
+    options.extensions = extensions;
+    options.file_sizes = sizes;
   }
 
   FakeFileSystem fs;
-  FakeListingWindow window;
-  EntryLineBuilder builder{fs, window, u','};
+  ListingOptions options;
 };
 
 TEST_F(EntryLineTest, LineFollowsTheTwoDisplayOptions) {
@@ -73,6 +85,7 @@ TEST_F(EntryLineTest, LineFollowsTheTwoDisplayOptions) {
       {true, false, "report.txt", u"report.txt\r\n"},
       {false, false, "report.txt", u"report\r\n"},
       {true, true, "sub/report.txt", u"sub/report.txt - 1,234,567\r\n"},
+      {false, true, "sub/report.txt", u"sub/report - 1,234,567\r\n"},
       {false, true, "photo.jpeg", u"photo - 52,311\r\n"},
       {true, true, "empty.dat", u"empty.dat - 0\r\n"},
       {false, true, ".profile", u" - 12\r\n"},
@@ -80,6 +93,10 @@ TEST_F(EntryLineTest, LineFollowsTheTwoDisplayOptions) {
       {true, true, "big.iso", u"big.iso - 3,221,225,472\r\n"},
       {true, true, "sub/", u"sub/\r\n"},
       {false, true, "my.dir/", u"my\r\n"},
+      // Without a '.' in the name, the last one of the path may lie in a directory's name.
+      {false, false, "notes.old/readme", u"notes\r\n"},
+      {false, true, "notes.old/sub/", u"notes\r\n"},
+      {true, false, "notes.old/readme", u"notes.old/readme\r\n"},
   };
   for (const auto& c : cases) {
     Options(c.extensions, c.sizes);
@@ -87,22 +104,8 @@ TEST_F(EntryLineTest, LineFollowsTheTwoDisplayOptions) {
   }
 }
 
-TEST_F(EntryLineTest, LengthIsQueriedOnTheFullPathWithItsExtension) {
-  Options(false, true);
-  LineFor("photo.jpeg");
-  LineFor("sub/");
-  // The directory's line asks nothing: its length could never be read.
-  EXPECT_EQ(fs.length_queries(), std::vector<std::string>{"/r/photo.jpeg"});
-
-  Options(true, false);
-  LineFor("report.txt");
-  EXPECT_EQ(fs.length_queries().size(), 1u);
-}
-
-TEST_F(EntryLineTest, UnreadableLengthLeavesTheSizeOut) {
+TEST_F(EntryLineTest, UnknownLengthLeavesTheSizeOut) {
   Options(true, true);
-  fs.FailFileLength("/r/report.txt");
-  EXPECT_EQ(LineFor("report.txt"), u"report.txt\r\n");
   EXPECT_EQ(LineFor("gone.txt"), u"gone.txt\r\n");
 }
 
@@ -111,13 +114,15 @@ TEST_F(EntryLineTest, NameIsShownAsDisplayText) {
   EXPECT_EQ(LineFor("evil\nname.txt"), u"evil?name\r\n");
   EXPECT_EQ(LineFor("caf\xE9.txt"), u"caf\uFFFD\r\n");
   EXPECT_EQ(LineFor("\xC3\xA9t\xC3\xA9.txt"), u"\u00E9t\u00E9\r\n");
+  // Each part of the path shows as it would in the whole path.
+  EXPECT_EQ(LineFor("d\xC3\xA9j\xC3\xA0/\x01x.txt"), u"d\u00E9j\u00E0/?x\r\n");
+  EXPECT_EQ(LineFor("bad\xFF/ok.txt"), u"bad\uFFFD/ok\r\n");
 }
 
 // Separators of the user's locale, one byte or not, with names that decode and names that
 // show as themselves, each with a size.
 TEST_F(EntryLineTest, OtherThousandsSeparators) {
   Options(true, true);
-  fs.AddFile("/r/sub/r\xC3\xA9sum\xC3\xA9.txt", 1234567);
   const struct {
     char16_t separator;
     std::string rel_path;
@@ -131,10 +136,8 @@ TEST_F(EntryLineTest, OtherThousandsSeparators) {
       {u'\u202F', "sub/r\xC3\xA9sum\xC3\xA9.txt", u"sub/r\u00E9sum\u00E9.txt - 1\u202F234\u202F567\r\n"},
   };
   for (const auto& c : cases) {
-    EntryLineBuilder other(fs, window, c.separator);
-    EntryList lines;
-    other.AddEntry("/r/", c.rel_path, lines);
-    EXPECT_EQ(lines.Item(1).ToU16String(), c.line) << static_cast<int>(c.separator);
+    options.thousands_separator = c.separator;
+    EXPECT_EQ(LineFor(c.rel_path), c.line) << static_cast<int>(c.separator);
   }
 }
 
@@ -142,7 +145,8 @@ TEST_F(EntryLineTest, AppendsAtTheEnd) {
   Options(true, false);
   EntryList lines;
   lines.Append(u"first\r\n");
-  builder.AddEntry("/r/", "report.txt", lines);
+  EntryLineBuilder builder(fs, options);
+  builder.AddFile("", "report.txt", std::nullopt, lines);
   ASSERT_EQ(lines.Count(), 2u);
   EXPECT_EQ(lines.Item(1).ToU16String(), u"first\r\n");
   EXPECT_EQ(lines.Item(2).ToU16String(), u"report.txt\r\n");

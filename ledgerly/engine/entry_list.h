@@ -28,6 +28,7 @@ namespace ledgerly {
 template <typename Text>
 class BasicEntryList {
  public:
+  using iterator = typename std::deque<Text>::iterator;
   using const_iterator = typename std::deque<Text>::const_iterator;
 
   std::size_t Count() const { return items_.size(); }
@@ -57,6 +58,8 @@ class BasicEntryList {
     }
   }
 
+  iterator begin() { return items_.begin(); }
+  iterator end() { return items_.end(); }
   const_iterator begin() const { return items_.begin(); }
   const_iterator end() const { return items_.end(); }
 

@@ -21,10 +21,10 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
-Listing::Listing(FileSystem& file_system, ListingWindow& window, char16_t thousands_separator)
-    : file_system_(file_system), window_(window), thousands_separator_(thousands_separator) {}
+Listing::Listing(FileSystem& file_system, ListingWindow& window)
+    : file_system_(file_system), window_(window) {}
 
-void Listing::RefreshListing() {
+void Listing::RefreshListing(const std::string& sLastPath, const ListingOptions& options) {
   const Clock::time_point started = Clock::now();
 
   window_.SetBusyPointer(true);
@@ -42,14 +42,14 @@ void Listing::RefreshListing() {
   // what was gathered.
   auto colLines = std::make_unique<EntryList>();
   try {
-    EntryLineBuilder lines(file_system_, window_, thousands_separator_);
-    WalkDirectories(file_system_, window_, lines, sRoot, *colLines);
+    EntryLineBuilder lines(file_system_, options);
+    WalkDirectories(file_system_, options, lines, sRoot, *colLines);
   } catch (const std::exception&) {
   }
   const Clock::time_point walked = Clock::now();
 
   try {
-    if (window_.IsChecked(Option::kSort)) SortCollection(*colLines);
+    if (options.sorted) SortCollection(*colLines);
   } catch (const std::exception&) {
   }
   const Clock::time_point sorted = Clock::now();

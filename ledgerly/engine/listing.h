@@ -13,6 +13,7 @@
 
 #include "entry_list.h"
 #include "file_system.h"
+#include "listing_options.h"
 #include "listing_window.h"
 
 namespace ledgerly {
@@ -34,12 +35,11 @@ struct ListingTimings {
 
 class Listing {
  public:
-  // `thousands_separator` groups the digits of sizes, from the user's locale.
-  Listing(FileSystem& file_system, ListingWindow& window, char16_t thousands_separator = u',');
+  Listing(FileSystem& file_system, ListingWindow& window);
 
-  // Lists sLastPath under the options as they stand now; an empty sLastPath lists the top
-  // directory (the file system's separator alone: "/", or "\\" on the current drive).
-  void RefreshListing();
+  // Lists the directory `sLastPath` under `options`; an empty path lists the top directory
+  // (the file system's separator alone: "/", or "\\" on the current drive).
+  void RefreshListing(const std::string& sLastPath, const ListingOptions& options);
 
   // Moves the next batch of colPending into txtMain.
   void ShowNextBatch();
@@ -47,8 +47,6 @@ class Listing {
   // The Click event of lblInfo: the next batch while sInfoAction is "NEXT".
   void ClickInfo();
 
-  // The directory to list, as the file system's path; written by the change watcher.
-  std::string sLastPath;
   // "NEXT" while a click on lblInfo is to show the next batch, else "".
   std::u16string sInfoAction;
   // Lines not yet shown, the next first; null when there are none.
@@ -59,7 +57,6 @@ class Listing {
  private:
   FileSystem& file_system_;
   ListingWindow& window_;
-  char16_t thousands_separator_;
   ListingTimings last_timings_;
 };
 

@@ -1,13 +1,13 @@
-// What the listing engine needs of the main window: the text box, the status label, the
-// busy pointer and the check marks of the four options. The Qt form implements it; tests
-// use a recording fake.
+// What the listing engine shows in the main window: the text box, the status label and the
+// busy pointer. It only ever tells the window; what to list comes in as values. The Qt and
+// Win32 forms implement it; tests use a recording fake.
 #pragma once
 
 #include <string>
 
-namespace ledgerly {
+#include "listing_options.h"
 
-enum class Option { kExtension, kFileSize, kSubDirs, kSort };
+namespace ledgerly {
 
 class ListingWindow {
  public:
@@ -21,8 +21,6 @@ class ListingWindow {
   virtual void RepaintInfo() = 0;
   // The hourglass over the whole program while a listing runs, the default pointer after.
   virtual void SetBusyPointer(bool busy) = 0;
-  // Check mark of an option's menu item, read at the moment of use.
-  virtual bool IsChecked(Option option) const = 0;
 };
 
 }  // namespace ledgerly

@@ -2,12 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,27 +55,6 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// A directory held open along the walked path: a descriptor, or the stream of a directory
-// whose search has ended, kept whole so that its children open from it at no further cost.
-class HeldDirectory {
- public:
-  explicit HeldDirectory(UniqueFd fd) : fd_(std::move(fd)) {}
-  explicit HeldDirectory(DIR* dir) : dir_(dir) {}
-  ~HeldDirectory() {
-    if (dir_ != nullptr) closedir(dir_);
-  }
-  HeldDirectory(HeldDirectory&& other) noexcept
-      : fd_(std::move(other.fd_)), dir_(std::exchange(other.dir_, nullptr)) {}
-  HeldDirectory& operator=(HeldDirectory&&) = delete;
-
-  // -1 when the directory could not be opened.
-  int Get() const { return dir_ != nullptr ? dirfd(dir_) : fd_.Get(); }
-
- private:
-  UniqueFd fd_;
-  DIR* dir_ = nullptr;
-};
-
 // Opens the directory at `path` with `flags`. A path that is too long for the system to take
 // at once is opened from a prefix short enough to be taken, then one component at a time;
 // a component below that prefix is never followed when it is a link, just as the walk itself
@@ -106,234 +91,183 @@ UniqueFd OpenDirectory(std::string_view path, int flags) {
   return dir;
 }
 
-// fstatat of `path` with `flags`; a path too long to be taken at once is asked relative to its
-// directory, opened as OpenDirectory does.
-bool StatPath(const std::string& path, int flags, struct stat* status) {
-  if (path.size() < PATH_MAX) return fstatat(AT_FDCWD, path.c_str(), status, flags) == 0;
+// Opens `rel` (relative to `below`, a chain of components ending in '/') for reading without
+// following a link at any step. openat2 does it in one call; where the kernel lacks it, one
+// openat with O_NOFOLLOW per component. A path too long to be taken at once goes in parts.
+UniqueFd OpenBelow(int below, std::string_view rel) {
+  static std::atomic<bool> no_openat2{false};
+  UniqueFd held;  // the deepest part opened so far, when the path went in parts
+  int from = below;
+  while (rel.size() >= PATH_MAX) {
+    const std::size_t cut = rel.rfind('/', PATH_MAX - 2);
+    if (cut == std::string_view::npos || cut == 0) return {};
+    UniqueFd part = OpenBelow(from, rel.substr(0, cut + 1));
+    if (!part.Valid()) return {};
+    held = std::move(part);
+    from = held.Get();
+    rel.remove_prefix(cut + 1);
+  }
+  if (rel.empty()) return UniqueFd(openat(from, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 
-  // The last component keeps its trailing '/', if any, so that it still has to be a directory.
-  std::size_t end = path.size();
-  while (end > 1 && path[end - 1] == '/') --end;
-  const std::size_t slash = path.rfind('/', end - 1);
-  if (slash == std::string::npos) return false;
-  UniqueFd parent = OpenDirectory(std::string_view(path).substr(0, slash + 1), kPassThroughFlags);
-  if (!parent.Valid()) return false;
-  return fstatat(parent.Get(), path.c_str() + slash + 1, status, flags) == 0;
-}
+  const std::string path(rel);
+  if (!no_openat2.load(std::memory_order_relaxed)) {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
+    const long fd = syscall(SYS_openat2, from, path.c_str(), &how, sizeof how);
+    if (fd >= 0) return UniqueFd(static_cast<int>(fd));
+    // Where openat2 is missing or filtered out, the chain of openat calls below does its job.
+    if (errno != ENOSYS && errno != EPERM) return {};
+    no_openat2.store(true, std::memory_order_relaxed);
+  }
 
-// Splits the part of a path below the walked directory into its components.
-std::vector<std::string_view> Components(std::string_view rel) {
-  std::vector<std::string_view> components;
+  UniqueFd dir;
   std::size_t start = 0;
-  while (start < rel.size()) {
-    std::size_t end = rel.find('/', start);
-    if (end == std::string_view::npos) end = rel.size();
-    if (end > start) components.push_back(rel.substr(start, end - start));
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const bool last = path.find_first_not_of('/', end) == std::string::npos;
+    if (end > start) {
+      const std::string component = path.substr(start, end - start);
+      UniqueFd next(openat(dir.Valid() ? dir.Get() : from, component.c_str(),
+                           (last ? O_RDONLY : kPassThroughFlags) | O_DIRECTORY | O_NOFOLLOW |
+                               O_CLOEXEC));
+      if (!next.Valid()) return {};
+      dir = std::move(next);
+    }
     start = end + 1;
   }
-  return components;
+  return dir;
+}
+
+bool IsDots(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// The attributes of an entry of `dir` whose type the directory did not report.
+std::optional<std::uint32_t> AttributesOf(int dir, const char* name) {
+  struct stat status;
+  if (fstatat(dir, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return S_ISDIR(status.st_mode) ? kDirectoryAttribute : 0;
+}
+
+// The length of the file `name` of `dir`, following links.
+std::optional<std::int64_t> LengthOf(int dir, const char* name) {
+  struct stat status;
+  if (fstatat(dir, name, &status, 0) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(status.st_size);
 }
 
 }  // namespace
 
-// The descriptors from the walked directory down to the directory searched last.
-struct PosixFileSystem::WalkPath {
-  // Bounds the descriptors held by a very deep walk; deeper levels are opened one
-  // component at a time from the deepest one held.
-  static constexpr std::size_t kMaxHeldLevels = 64;
+// Directories of the walk whose subdirectories are still to be searched, each held open so
+// that its subdirectories open from it: what is searched is then the very directory the
+// parent's search reported, even when the path to it has changed meanwhile. A directory is let
+// go once each of its subdirectories has been opened; beyond kMaxHeld, a directory is reached
+// from the root instead, refusing any link on the way.
+struct PosixFileSystem::HeldParents {
+  static constexpr std::size_t kMaxHeld = 256;
 
-  // A directory opened for its search.
-  struct Opened {
-    UniqueFd fd;
-    // Whether its children come next, so that its stream is to be held once its search has
-    // ended (Hold), under `name`; the root has none.
-    bool hold = false;
-    std::string_view name;
+  // A searched directory's own stream, kept whole so that holding it costs no further
+  // descriptor.
+  using Stream = std::shared_ptr<DIR>;
+
+  struct Held {
+    Stream dir;
+    std::size_t children_left = 0;
   };
 
-  std::string root;                // ends in '/'; empty outside a walk
-  std::vector<HeldDirectory> dirs;  // dirs[0] is the root; dirs[i] the directory names[i - 1]
-  std::vector<std::string> names;
+  std::mutex mutex;
+  std::unordered_map<std::string, Held> by_path;  // each path ends in '/'
 
-  void Clear() {
-    dirs.clear();
-    names.clear();
+  // The parent of `dir_path`, when held; counts one child opened.
+  Stream TakeParent(std::string_view dir_path) {
+    const std::size_t end = dir_path.size() > 1 ? dir_path.rfind('/', dir_path.size() - 2) : 0;
+    if (end == std::string_view::npos || end == 0) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = by_path.find(std::string(dir_path.substr(0, end + 1)));
+    if (found == by_path.end()) return nullptr;
+    Stream dir = found->second.dir;
+    if (--found->second.children_left == 0) by_path.erase(found);
+    return dir;
   }
 
-  // Opens `dir_path` for reading, from its parent's descriptor when it lies below the root.
-  Opened Open(const std::string& dir_path) {
-    if (root.empty() || dir_path.compare(0, root.size(), root) != 0) {
-      return {OpenDirectory(dir_path, O_RDONLY), false, {}};
-    }
-    const std::vector<std::string_view> components =
-        Components(std::string_view(dir_path).substr(root.size()));
-    if (components.empty()) {
-      // The directory the user picked may itself be a link they chose: opened as given.
-      Clear();
-      return {OpenDirectory(dir_path, O_RDONLY), true, {}};
-    }
-    if (dirs.empty()) dirs.emplace_back(OpenDirectory(root, kPassThroughFlags));
-
-    // Keep the levels shared with the path searched last; the directory itself is always
-    // opened afresh from its parent.
-    std::size_t kept = 0;
-    while (kept < names.size() && kept + 1 < components.size() &&
-           names[kept] == components[kept]) {
-      ++kept;
-    }
-    while (dirs.size() > kept + 1) dirs.pop_back();
-    names.resize(kept);
-
-    UniqueFd below_held;  // a level deeper than those held
-    for (std::size_t i = kept; i < components.size(); ++i) {
-      const bool last = i + 1 == components.size();
-      const int parent = below_held.Valid() ? below_held.Get() : dirs.back().Get();
-      if (parent < 0) return {};
-      UniqueFd fd(openat(parent, std::string(components[i]).c_str(),
-                         (last ? O_RDONLY : kPassThroughFlags) | O_DIRECTORY | O_NOFOLLOW |
-                             O_CLOEXEC));
-      if (!fd.Valid()) return {};
-      if (last) {
-        const bool hold = !below_held.Valid() && dirs.size() < kMaxHeldLevels;
-        return {std::move(fd), hold, components[i]};
-      }
-      if (below_held.Valid() || dirs.size() >= kMaxHeldLevels) {
-        below_held = std::move(fd);
-      } else {
-        dirs.emplace_back(std::move(fd));
-        names.emplace_back(components[i]);
-      }
-    }
-    return {};
-  }
-
-  // Takes over the stream of a directory that Open said to hold; its search reads it until
-  // its end, and its children then open from it. Throws, and takes nothing, when memory
-  // runs out.
-  void Hold(DIR* dir, std::string_view name) {
-    const bool named = !dirs.empty();
-    if (named) names.emplace_back(name);
-    try {
-      dirs.emplace_back(dir);
-    } catch (...) {
-      if (named) names.pop_back();
-      throw;
-    }
+  // Holds `dir`, the directory `dir_path`, for its `children` subdirectories to come.
+  void Hold(const std::string& dir_path, Stream dir, std::size_t children) {
+    if (children == 0) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (by_path.size() >= kMaxHeld) return;
+    by_path[dir_path] = Held{std::move(dir), children};
   }
 };
 
-struct PosixFileSystem::Search {
-  ~Search() { Close(); }
+PosixFileSystem::PosixFileSystem() : held_(std::make_unique<HeldParents>()) {}
 
-  void Close() {
-    if (dir != nullptr && owns_dir) closedir(dir);
-    dir = nullptr;
-    name = std::string_view();
-  }
-
-  // The name of `full_path` inside this directory when it names one of its entries directly.
-  const char* EntryName(const std::string& full_path) const {
-    if (dir == nullptr || full_path.size() <= path.size() ||
-        full_path.compare(0, path.size(), path) != 0 ||
-        full_path.find('/', path.size()) != std::string::npos) {
-      return nullptr;
-    }
-    return full_path.c_str() + path.size();
-  }
-
-  bool IsLastName(const std::string& full_path) const {
-    return dir != nullptr && full_path.size() == path.size() + name.size() &&
-           full_path.compare(path.size(), name.size(), name) == 0 &&
-           full_path.compare(0, path.size(), path) == 0;
-  }
-
-  bool Stat(const std::string& full_path, int flags, struct stat* status) const {
-    if (const char* entry = EntryName(full_path)) {
-      return fstatat(dirfd(dir), entry, status, flags) == 0;
-    }
-    return StatPath(full_path, flags, status);
-  }
-
-  DIR* dir = nullptr;
-  bool owns_dir = true;   // else the walk holds it, and closes it
-  std::string path;       // ends in '/'
-  std::string_view name;  // the name given last, inside readdir's buffer until the next call
-  unsigned char type = DT_UNKNOWN;
-};
-
-PosixFileSystem::PosixFileSystem()
-    : search_(std::make_unique<Search>()), walk_(std::make_unique<WalkPath>()) {}
-
-PosixFileSystem::~PosixFileSystem() = default;
-
-void PosixFileSystem::EndSearch() { search_->Close(); }
+PosixFileSystem::~PosixFileSystem() { EndWalk(); }
 
 void PosixFileSystem::BeginWalk(const std::string& root) {
-  // An open search may read a stream that the walk holds.
-  EndSearch();
-  walk_->Clear();
-  walk_->root = root;
-  if (!walk_->root.empty() && walk_->root.back() != '/') walk_->root += '/';
+  EndWalk();
+  root_ = root;
+  if (!root_.empty() && root_.back() != '/') root_ += '/';
+  // The directory the user picked may itself be a link they chose: opened as given.
+  root_fd_ = OpenDirectory(root_, kPassThroughFlags).Release();
 }
 
 void PosixFileSystem::EndWalk() {
-  EndSearch();
-  walk_->Clear();
-  walk_->root.clear();
+  held_->by_path.clear();
+  if (root_fd_ >= 0) close(root_fd_);
+  root_fd_ = -1;
+  root_.clear();
 }
 
-bool PosixFileSystem::StartSearch(const std::string& dir_path, std::string* name) {
-  EndSearch();
-  WalkPath::Opened opened = walk_->Open(dir_path);
-  if (!opened.fd.Valid()) return false;
-  DIR* dir = fdopendir(opened.fd.Get());
-  if (dir == nullptr) return false;
-  opened.fd.Release();
-  if (opened.hold) {
-    try {
-      walk_->Hold(dir, opened.name);
-    } catch (...) {
-      closedir(dir);
-      throw;
-    }
+bool PosixFileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
+                                      DirectoryEntries* entries) {
+  entries->Clear();
+  const bool below_root = root_fd_ >= 0 && dir_path.size() > root_.size() &&
+                          dir_path.compare(0, root_.size(), root_) == 0;
+  UniqueFd fd;
+  if (!below_root) {
+    fd = OpenDirectory(dir_path, O_RDONLY);
+  } else if (const HeldParents::Stream parent = held_->TakeParent(dir_path)) {
+    std::size_t name_end = dir_path.size();
+    while (name_end > 0 && dir_path[name_end - 1] == '/') --name_end;
+    const std::size_t name_start = dir_path.rfind('/', name_end - 1) + 1;
+    const std::string name = dir_path.substr(name_start, name_end - name_start);
+    fd = UniqueFd(openat(dirfd(parent.get()), name.c_str(),
+                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  } else {
+    fd = OpenBelow(root_fd_, std::string_view(dir_path).substr(root_.size()));
   }
+  if (!fd.Valid()) return false;
+  DIR* const dir = fdopendir(fd.Get());
+  if (dir == nullptr) return false;
+  fd.Release();
+  const HeldParents::Stream stream(dir, closedir);
 
-  search_->dir = dir;
-  search_->owns_dir = !opened.hold;
-  search_->path = dir_path;
-  if (search_->path.empty() || search_->path.back() != '/') search_->path += '/';
-  return NextName(name);
-}
-
-bool PosixFileSystem::NextName(std::string* name) {
-  if (search_->dir == nullptr) return false;
+  const int dir_fd = dirfd(dir);
+  std::size_t subdirectories = 0;
   // Whether readdir reached the end or failed, the search is over: carrying on after a
   // failure could give the same names again.
-  const dirent* entry = readdir(search_->dir);
-  if (entry == nullptr) {
-    EndSearch();
-    return false;
+  while (const dirent* entry = readdir(dir)) {
+    std::optional<std::uint32_t> attributes;
+    switch (entry->d_type) {
+      case DT_DIR: attributes = kDirectoryAttribute; break;
+      case DT_UNKNOWN: attributes = AttributesOf(dir_fd, entry->d_name); break;
+      default: attributes = 0; break;  // a link counts as a file
+    }
+    std::optional<std::int64_t> length;
+    if (attributes && (*attributes & kDirectoryAttribute) == 0) {
+      if (with_lengths) length = LengthOf(dir_fd, entry->d_name);
+    } else if (!IsDots(entry->d_name)) {
+      ++subdirectories;  // one the walk may search; unknown ones too
+    }
+    entries->Add(entry->d_name, attributes, length);
   }
-  search_->name = entry->d_name;
-  search_->type = entry->d_type;
-  name->assign(search_->name);
+  // During a walk, the stream stays open for the subdirectories to open from.
+  if (root_fd_ >= 0 && dir_path.compare(0, root_.size(), root_) == 0) {
+    held_->Hold(dir_path, stream, subdirectories);
+  }
   return true;
-}
-
-std::optional<std::uint32_t> PosixFileSystem::Attributes(const std::string& path) {
-  if (search_->IsLastName(path) && search_->type != DT_UNKNOWN) {
-    return search_->type == DT_DIR ? kDirectoryAttribute : 0;
-  }
-  struct stat status;
-  if (!search_->Stat(path, AT_SYMLINK_NOFOLLOW, &status)) return std::nullopt;
-  return S_ISDIR(status.st_mode) ? kDirectoryAttribute : 0;
-}
-
-std::optional<std::int64_t> PosixFileSystem::FileLength(const std::string& path) {
-  if (path.empty() || path.back() == '/') return std::nullopt;
-  struct stat status;
-  if (!search_->Stat(path, 0, &status) || S_ISDIR(status.st_mode)) return std::nullopt;
-  return static_cast<std::int64_t>(status.st_size);
 }
 
 std::unique_ptr<FileSystem> NewNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }

@@ -1,20 +1,20 @@
 // The file system of a POSIX system, read only. A search reads the directory through its
-// own descriptor, and the attributes of the name it just gave come from the entry's type as
-// the directory reports it, so an entry normally costs no system call of its own. Lengths
-// of entries of the open directory are asked relative to it. Paths longer than PATH_MAX work:
-// such a directory is opened one component at a time.
+// own descriptor, and an entry's attributes come from its type as the directory reports it, so
+// an entry normally costs no system call of its own; lengths are asked relative to the
+// directory. Paths longer than PATH_MAX work: such a path is opened in parts.
 //
-// During a walk, the directories below the walked one are opened from their parent's
-// descriptor without following links, and the directories on the way to the directory
-// searched last are kept open (a searched one as its own stream, so holding it costs no
-// further descriptor), so that the next one, nearly always a child of one of them, costs a
-// single openat.
+// During a walk, each directory below the walked one is opened from its parent's descriptor,
+// held from the parent's search until its last subdirectory has been opened, without following
+// a link; where the parent is no longer held, from the walked directory without following a
+// link at any step (openat2 with RESOLVE_NO_SYMLINKS, or a chain of openat with O_NOFOLLOW
+// where the kernel lacks it). Searches may run on several threads at once.
 //
 // A symbolic link is an entry of its own: a file, never searched into. Its length is that of
 // the file it points to. Every descriptor is closed on exec.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "file_system.h"
 
@@ -29,19 +29,15 @@ class PosixFileSystem final : public FileSystem {
 
   void BeginWalk(const std::string& root) override;
   void EndWalk() override;
-  bool StartSearch(const std::string& dir_path, std::string* name) override;
-  bool NextName(std::string* name) override;
-  std::optional<std::uint32_t> Attributes(const std::string& path) override;
-  std::optional<std::int64_t> FileLength(const std::string& path) override;
+  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+                       DirectoryEntries* entries) override;
 
  private:
-  struct Search;
-  struct WalkPath;
+  struct HeldParents;
 
-  void EndSearch();
-
-  std::unique_ptr<Search> search_;
-  std::unique_ptr<WalkPath> walk_;
+  std::string root_;  // ends in '/'; empty outside a walk
+  int root_fd_ = -1;
+  std::unique_ptr<HeldParents> held_;
 };
 
 }  // namespace ledgerly

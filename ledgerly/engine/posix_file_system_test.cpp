@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "utf8_output.h"
@@ -46,25 +48,28 @@ class PosixFileSystemTest : public ::testing::Test {
     ASSERT_EQ(symlink(target.c_str(), (root_ + rel).c_str()), 0) << rel;
   }
 
-  // Every name of a whole search, in the order given.
-  std::vector<std::string> SearchAll(const std::string& dir) {
-    std::vector<std::string> names;
-    std::string name;
-    for (bool more = file_system_.StartSearch(dir, &name); more;
-         more = file_system_.NextName(&name)) {
-      names.push_back(name);
-    }
-    return names;
-  }
+  struct Found {
+    std::optional<std::uint32_t> attributes;
+    std::optional<std::int64_t> length;
+  };
 
-  // Name to attribute bits of every entry of `dir`, asked while the search stands on it.
-  std::map<std::string, std::optional<std::uint32_t>> SearchWithAttributes(const std::string& dir) {
-    std::map<std::string, std::optional<std::uint32_t>> found;
-    std::string name;
-    for (bool more = file_system_.StartSearch(dir, &name); more;
-         more = file_system_.NextName(&name)) {
-      EXPECT_EQ(found.count(name), 0u) << "given twice: " << name;
-      found[name] = file_system_.Attributes(dir + name);
+  // Every entry of a whole search of `dir` by name; each name must come once.
+  std::map<std::string, Found> Search(const std::string& dir, bool with_lengths = false) {
+    return SearchWith(file_system_, dir, with_lengths);
+  }
+  static std::map<std::string, Found> SearchWith(FileSystem& file_system, const std::string& dir,
+                                                 bool with_lengths) {
+    std::map<std::string, Found> found;
+    DirectoryEntries entries;
+    entries.Add("stale", 0u, std::nullopt);
+    if (!file_system.SearchDirectory(dir, with_lengths, &entries)) {
+      EXPECT_TRUE(entries.Empty()) << dir;
+      return found;
+    }
+    for (std::size_t i = 0; i < entries.Count(); ++i) {
+      const DirectoryEntry entry = entries.At(i);
+      EXPECT_EQ(found.count(std::string(entry.name)), 0u) << "given twice: " << entry.name;
+      found[std::string(entry.name)] = {entry.attributes, entry.length};
     }
     return found;
   }
@@ -82,41 +87,26 @@ TEST_F(PosixFileSystemTest, SearchGivesEveryNameOnceWithDotsAndTheirKinds) {
   MakeFile(".profile", "x");
   for (int i = 0; i < 500; ++i) MakeFile("file " + std::to_string(i) + ".txt");
 
-  const auto found = SearchWithAttributes(root_);
+  const auto found = Search(root_);
   EXPECT_EQ(found.size(), 505u);
-  EXPECT_EQ(found.at("."), kDir);
-  EXPECT_EQ(found.at(".."), kDir);
-  EXPECT_EQ(found.at("sub"), kDir);
-  EXPECT_EQ(found.at(".hidden dir"), kDir);
-  EXPECT_EQ(found.at(".profile"), kFile);
-  EXPECT_EQ(found.at("file 499.txt"), kFile);
-  std::string name;
-  EXPECT_FALSE(file_system_.NextName(&name)) << "an ended search stays ended";
+  EXPECT_EQ(found.at(".").attributes, kDir);
+  EXPECT_EQ(found.at("..").attributes, kDir);
+  EXPECT_EQ(found.at("sub").attributes, kDir);
+  EXPECT_EQ(found.at(".hidden dir").attributes, kDir);
+  EXPECT_EQ(found.at(".profile").attributes, kFile);
+  EXPECT_EQ(found.at("file 499.txt").attributes, kFile);
+  // Lengths only when asked for.
+  EXPECT_EQ(found.at(".profile").length, std::nullopt);
 
   // A directory that holds nothing still gives "." and "..".
-  EXPECT_EQ(SearchWithAttributes(root_ + "sub/").size(), 2u);
+  EXPECT_EQ(Search(root_ + "sub/").size(), 2u);
 }
 
-TEST_F(PosixFileSystemTest, DirectoriesThatCannotBeSearchedGiveNoName) {
+TEST_F(PosixFileSystemTest, DirectoriesThatCannotBeSearchedGiveNoEntry) {
   MakeFile("plain", "abc");
   for (const std::string& dir : {root_ + "missing/", root_ + "plain/", root_ + "plain/deeper/"}) {
-    std::string name = "untouched";
-    EXPECT_FALSE(file_system_.StartSearch(dir, &name)) << dir;
-    EXPECT_EQ(name, "untouched") << dir;
-    EXPECT_FALSE(file_system_.NextName(&name)) << dir;
+    EXPECT_TRUE(Search(dir).empty()) << dir;
   }
-}
-
-TEST_F(PosixFileSystemTest, StartingASearchEndsTheOpenOne) {
-  MakeDir("a");
-  MakeFile("a/only");
-  std::string name;
-  ASSERT_TRUE(file_system_.StartSearch(root_, &name));
-  ASSERT_TRUE(file_system_.StartSearch(root_ + "a/", &name));
-  std::vector<std::string> rest{name};
-  while (file_system_.NextName(&name)) rest.push_back(name);
-  std::sort(rest.begin(), rest.end());
-  EXPECT_EQ(rest, (std::vector<std::string>{".", "..", "only"}));
 }
 
 TEST_F(PosixFileSystemTest, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsThem) {
@@ -129,29 +119,17 @@ TEST_F(PosixFileSystemTest, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsTh
   MakeLink("loop", "loop");
   MakeLink("..", "up");
 
-  const auto found = SearchWithAttributes(root_);
-  for (const char* link : {"to file", "to dir", "dangling", "loop", "up"}) {
-    EXPECT_EQ(found.at(link), kFile) << link;
-  }
-  // The same answers when the entry is not the one the search just gave.
-  for (const char* link : {"to file", "to dir", "dangling", "loop", "up"}) {
-    EXPECT_EQ(file_system_.Attributes(root_ + link), kFile) << link;
-  }
-
   const std::map<std::string, std::optional<std::int64_t>> lengths = {
       {"to file", 5},         {"to dir", std::nullopt}, {"dangling", std::nullopt},
       {"loop", std::nullopt}, {"up", std::nullopt},
   };
-  // Asked both inside and outside an open search of the root.
-  std::string name;
-  ASSERT_TRUE(file_system_.StartSearch(root_, &name));
+  const auto found = Search(root_, true);
   for (const auto& [link, length] : lengths) {
-    EXPECT_EQ(file_system_.FileLength(root_ + link), length) << link;
+    EXPECT_EQ(found.at(link).attributes, kFile) << link;
+    EXPECT_EQ(found.at(link).length, length) << link;
   }
-  ASSERT_TRUE(file_system_.StartSearch(root_ + "dir/", &name));
-  for (const auto& [link, length] : lengths) {
-    EXPECT_EQ(file_system_.FileLength(root_ + link), length) << link;
-  }
+  EXPECT_EQ(found.at("dir").length, std::nullopt);
+  EXPECT_TRUE(Search(root_ + "to dir/").size() == 3u) << "a link given by path is followed";
 }
 
 TEST_F(PosixFileSystemTest, FileLengths) {
@@ -166,34 +144,11 @@ TEST_F(PosixFileSystemTest, FileLengths) {
     close(fd);
   }
 
-  const std::map<std::string, std::optional<std::int64_t>> cases = {
-      {"empty", 0},
-      {"sub/seven", 7},
-      {"sparse", 3221225472LL},
-      {"sub", std::nullopt},
-      {"sub/", std::nullopt},
-      {"sub/seven/", std::nullopt},
-      {"missing", std::nullopt},
-  };
-  for (const auto& [rel, length] : cases) {
-    EXPECT_EQ(file_system_.FileLength(root_ + rel), length) << rel;
-  }
-  std::string name;
-  ASSERT_TRUE(file_system_.StartSearch(root_, &name));
-  for (const auto& [rel, length] : cases) {
-    EXPECT_EQ(file_system_.FileLength(root_ + rel), length) << "in search: " << rel;
-  }
-}
-
-TEST_F(PosixFileSystemTest, FileThatVanishesAfterTheSearchGaveItHasNoLength) {
-  MakeFile("gone", "abc");
-  std::string name;
-  bool more = file_system_.StartSearch(root_, &name);
-  while (more && name != "gone") more = file_system_.NextName(&name);
-  ASSERT_TRUE(more);
-  ASSERT_EQ(unlink((root_ + "gone").c_str()), 0);
-  EXPECT_EQ(file_system_.FileLength(root_ + "gone"), std::nullopt);
-  EXPECT_EQ(file_system_.Attributes(root_ + "missing"), std::nullopt);
+  const auto top = Search(root_, true);
+  EXPECT_EQ(top.at("empty").length, 0);
+  EXPECT_EQ(top.at("sparse").length, 3221225472LL);
+  EXPECT_EQ(top.at("sub").length, std::nullopt);
+  EXPECT_EQ(Search(root_ + "sub/", true).at("seven").length, 7);
 }
 
 TEST_F(PosixFileSystemTest, NamesThatAreNotUtf8AreBytesThatCanBeSearched) {
@@ -202,11 +157,10 @@ TEST_F(PosixFileSystemTest, NamesThatAreNotUtf8AreBytesThatCanBeSearched) {
   MakeDir(odd_dir);
   MakeFile(odd_dir + "/" + odd_file, "xy");
 
-  const auto top = SearchWithAttributes(root_);
-  EXPECT_EQ(top.at(odd_dir), kDir);
-  const auto inner = SearchWithAttributes(root_ + odd_dir + "/");
-  EXPECT_EQ(inner.at(odd_file), kFile);
-  EXPECT_EQ(file_system_.FileLength(root_ + odd_dir + "/" + odd_file), 2);
+  EXPECT_EQ(Search(root_).at(odd_dir).attributes, kDir);
+  const auto inner = Search(root_ + odd_dir + "/", true);
+  EXPECT_EQ(inner.at(odd_file).attributes, kFile);
+  EXPECT_EQ(inner.at(odd_file).length, 2);
 }
 
 // A chain of directories whose full path is far longer than PATH_MAX, built and removed
@@ -249,22 +203,21 @@ TEST_F(PosixFileSystemTest, PathsLongerThanPathMaxWork) {
   LongChain chain(root_, 2 * PATH_MAX);
   const std::string& deep = chain.path();
   ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
-
-  // Outside any search first: the lookups must go component by component.
-  EXPECT_EQ(file_system_.Attributes(deep + "deep.txt"), kFile);
-  EXPECT_EQ(file_system_.Attributes(deep), kDir);
-  EXPECT_EQ(file_system_.FileLength(deep + "deep.txt"), 4);
-
-  const auto found = SearchWithAttributes(deep);
-  EXPECT_EQ(found.size(), 3u);
-  EXPECT_EQ(found.at("deep.txt"), kFile);
-  EXPECT_EQ(file_system_.FileLength(deep + "deep.txt"), 4);
-
   // The parent of the deepest directory, searched as the walk would before queueing it.
   const std::string parent = deep.substr(0, deep.rfind('/', deep.size() - 2) + 1);
   ASSERT_GT(parent.size(), static_cast<std::size_t>(PATH_MAX));
-  const auto above = SearchWithAttributes(parent);
-  EXPECT_EQ(above.size(), 3u);
+
+  // By path, and during a walk from the root, where the path is opened below it in parts.
+  for (const bool walking : {false, true}) {
+    if (walking) file_system_.BeginWalk(root_);
+    const auto found = Search(deep, true);
+    EXPECT_EQ(found.size(), 3u) << walking;
+    ASSERT_EQ(found.count("deep.txt"), 1u) << walking;
+    EXPECT_EQ(found.at("deep.txt").attributes, kFile);
+    EXPECT_EQ(found.at("deep.txt").length, 4);
+    EXPECT_EQ(Search(parent).size(), 3u) << walking;
+    if (walking) file_system_.EndWalk();
+  }
 }
 
 // Descriptors the process holds right now.
@@ -278,37 +231,75 @@ std::set<int> OpenDescriptors() {
   return fds;
 }
 
-TEST_F(PosixFileSystemTest, NoDescriptorOutlivesItsSearchAndAllCloseOnExec) {
+TEST_F(PosixFileSystemTest, NoDescriptorOutlivesItsSearchOrWalkAndAllCloseOnExec) {
   MakeDir("sub");
   MakeFile("sub/f", "1");
   LongChain chain(root_, PATH_MAX + 100);
   const std::set<int> before = OpenDescriptors();
-  std::string name;
   for (int i = 0; i < 50; ++i) {
-    SearchAll(root_);
-    ASSERT_TRUE(file_system_.StartSearch(root_ + "sub/", &name));  // left open on purpose
-    file_system_.FileLength(chain.path() + "deep.txt");
-    file_system_.Attributes(chain.path());
-    file_system_.StartSearch(root_ + "missing/", &name);
-    SearchAll(chain.path());
+    Search(root_, true);
+    Search(root_ + "missing/");
+    Search(chain.path(), true);
+    file_system_.BeginWalk(root_);
+    Search(root_ + "sub/");
+    Search(chain.path());
+    if (i % 2 == 0) file_system_.EndWalk();  // a new walk ends the one left open
   }
+  file_system_.EndWalk();
   EXPECT_EQ(OpenDescriptors(), before);
 
-  for (const std::string& dir : {root_, chain.path()}) {
-    ASSERT_TRUE(file_system_.StartSearch(dir, &name));
-    std::vector<int> opened;
-    for (int fd : OpenDescriptors()) {
-      if (before.count(fd) == 0) opened.push_back(fd);
+  // A walk holds its root, and only that, closed on exec.
+  file_system_.BeginWalk(root_);
+  std::vector<int> opened;
+  for (int fd : OpenDescriptors()) {
+    if (before.count(fd) == 0) opened.push_back(fd);
+  }
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(fcntl(opened[0], F_GETFD) & FD_CLOEXEC);
+  file_system_.EndWalk();
+}
+
+TEST_F(PosixFileSystemTest, SearchesFromManyThreadsDuringAWalkGiveWhatOneThreadGives) {
+  for (int d = 0; d < 8; ++d) {
+    MakeDir("d" + std::to_string(d));
+    for (int f = 0; f < 50; ++f) MakeFile("d" + std::to_string(d) + "/f" + std::to_string(f), "x");
+  }
+  std::map<std::string, std::map<std::string, Found>> alone;
+  for (int d = 0; d < 8; ++d) {
+    const std::string dir = root_ + "d" + std::to_string(d) + "/";
+    alone[dir] = Search(dir, true);
+  }
+  file_system_.BeginWalk(root_);
+  std::vector<std::map<std::string, std::map<std::string, Found>>> seen(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        for (const auto& [dir, entries] : alone) seen[t][dir] = SearchWith(file_system_, dir, true);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  file_system_.EndWalk();
+  for (const auto& by_thread : seen) {
+    ASSERT_EQ(by_thread.size(), alone.size());
+    for (const auto& [dir, entries] : alone) {
+      ASSERT_EQ(by_thread.at(dir).size(), entries.size()) << dir;
+      for (const auto& [name, found] : entries) {
+        EXPECT_EQ(by_thread.at(dir).at(name).attributes, found.attributes) << dir << name;
+        EXPECT_EQ(by_thread.at(dir).at(name).length, found.length) << dir << name;
+      }
     }
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(fcntl(opened[0], F_GETFD) & FD_CLOEXEC);
   }
 }
 
 // A directory swapped for a link to another one after its parent's search reported it is
 // not followed: neither the swapped directory itself nor one further down the path to a
 // deeper directory. The listed directory itself may be a link; it is opened as given.
-TEST_F(PosixFileSystemTest, WalkNeverFollowsALinkSwappedInForADirectory) {
+class PosixWalkTest : public PosixFileSystemTest, public ::testing::WithParamInterface<unsigned> {};
+INSTANTIATE_TEST_SUITE_P(ReadAhead, PosixWalkTest, ::testing::Values(0u, 4u));
+
+TEST_P(PosixWalkTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   MakeDir("outside");
   MakeFile("outside/secret.txt");
   MakeDir("outside/B");
@@ -323,7 +314,10 @@ TEST_F(PosixFileSystemTest, WalkNeverFollowsALinkSwappedInForADirectory) {
 
   PosixFileSystem real_file_system;
   testing::SearchHookFileSystem file_system(real_file_system);
+  // Workers may search "sub" and "A/B" at the same time.
+  std::mutex swapping;
   file_system.before_search = [&](const std::string& dir_path) {
+    const std::lock_guard<std::mutex> lock(swapping);
     const std::string rel = dir_path.substr(dir_path.find("/picked/") + 8);
     // "sub" is swapped right before its own search, "A" before the search of "A/B".
     const std::string swapped = rel == "sub/" ? "sub" : rel == "A/B/" ? "A" : "";
@@ -332,19 +326,21 @@ TEST_F(PosixFileSystemTest, WalkNeverFollowsALinkSwappedInForADirectory) {
     MakeLink(root_ + "outside", "tree/" + swapped);
   };
   FakeListingWindow window;
-  window.Check(Option::kExtension);
-  window.Check(Option::kSubDirs);
-  window.Check(Option::kSort);
+  ListingOptions options;
+  options.extensions = true;
+  options.sub_dirs = true;
+  options.sorted = true;
+  options.read_ahead_threads = GetParam();
+    options.read_ahead_from_start = true;
   Listing listing(file_system, window);
-  listing.sLastPath = root_ + "picked";
-  listing.RefreshListing();
+  listing.RefreshListing(root_ + "picked", options);
 
   EXPECT_EQ(ToUtf8(window.text()), "A/\r\nA/B/\r\nA/B/b.txt\r\n");
 }
 
 // A walk deeper than the descriptors it keeps on its way still reaches every level, also
 // after turning back to a sibling far down, and lets go of every descriptor when it ends.
-TEST_F(PosixFileSystemTest, DeepWalkReachesEveryLevelAndReleasesItsDescriptors) {
+TEST_P(PosixWalkTest, DeepWalkReachesEveryLevelAndReleasesItsDescriptors) {
   std::string rel;
   std::vector<std::string> expected;
   for (int level = 0; level < 150; ++level) {
@@ -364,11 +360,13 @@ TEST_F(PosixFileSystemTest, DeepWalkReachesEveryLevelAndReleasesItsDescriptors) 
 
   const std::set<int> before = OpenDescriptors();
   FakeListingWindow window;
-  window.Check(Option::kExtension);
-  window.Check(Option::kSubDirs);
+  ListingOptions options;
+  options.extensions = true;
+  options.sub_dirs = true;
+  options.read_ahead_threads = GetParam();
+    options.read_ahead_from_start = true;
   Listing listing(file_system_, window);
-  listing.sLastPath = root_;
-  listing.RefreshListing();
+  listing.RefreshListing(root_, options);
   std::string text = ToUtf8(window.text());
   while (listing.colPending != nullptr) {
     listing.ClickInfo();
@@ -388,7 +386,7 @@ TEST_F(PosixFileSystemTest, DeepWalkReachesEveryLevelAndReleasesItsDescriptors) 
 // The whole engine over a real tree: every file and searched directory once, links as
 // files without being followed, bytes that are not UTF-8 shown as U+FFFD and still walked,
 // a directory deeper than PATH_MAX walked, and a length above 4 GiB shown in full.
-TEST_F(PosixFileSystemTest, ListingWalksARealTree) {
+TEST_P(PosixWalkTest, ListingWalksARealTree) {
   MakeFile("a.txt", "12345");
   MakeDir("A");
   MakeFile("A/a1", "xy");
@@ -419,12 +417,14 @@ TEST_F(PosixFileSystemTest, ListingWalksARealTree) {
   std::sort(expected.begin(), expected.end());
 
   FakeListingWindow window;
-  window.Check(Option::kExtension);
-  window.Check(Option::kFileSize);
-  window.Check(Option::kSubDirs);
+  ListingOptions options;
+  options.extensions = true;
+  options.file_sizes = true;
+  options.sub_dirs = true;
+  options.read_ahead_threads = GetParam();
+    options.read_ahead_from_start = true;
   Listing listing(file_system_, window);
-  listing.sLastPath = root_.substr(0, root_.size() - 1);
-  listing.RefreshListing();
+  listing.RefreshListing(root_.substr(0, root_.size() - 1), options);
 
   std::string text = ToUtf8(window.text());
   // The deep directory's lines are long, so the listing takes a few batches.

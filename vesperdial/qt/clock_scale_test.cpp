@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "clock_window.h"
+#include "locale_date.h"
 #include "manual_clock.h"
-#include "text_update.h"
 
 namespace vesperdial {
 using testing::ManualClock;

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "clock_window_rules.h"
 #include "hot_spots.h"
+#include "locale_date.h"
 #include "x11_window_state.h"
 
 namespace vesperdial {
@@ -35,13 +37,11 @@ ClockWindow::ClockWindow(const ClockSource& clock, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);  // the face covers every pixel
   MakeClockFace(face_);
   FitToScale();
-  move(200, 100);
+  move(kClockX, kClockY);
   timer_id_ = startTimer(kTimerPeriodMs);
 }
 
-int ClockWindow::face_scale() const {
-  return std::max(1, static_cast<int>(std::lround(devicePixelRatioF())));
-}
+int ClockWindow::face_scale() const { return FaceScale(devicePixelRatioF()); }
 
 void ClockWindow::FitToScale() {
   // The face is drawn at a whole factor k in device pixels, so the window must hold 182k x 64k
@@ -78,7 +78,9 @@ void ClockWindow::PaintEdge(int scale) {
 
 void ClockWindow::HandleTimer(int timer_id) {
   if (timer_id != timer_id_) return;
-  if (!text_updater_.Update(clock_.LocalTime(), clock_.Locale(), face_.texts)) return;
+  if (!text_updater_.Update(ToLocalTime(clock_.LocalTime()), LocaleDateSource(clock_.Locale()),
+                            face_.texts))
+    return;
   ++face_updates_;
   update();
 }
@@ -110,10 +112,8 @@ void ClockWindow::timerEvent(QTimerEvent* event) { HandleTimer(event->timerId())
 QPoint ClockWindow::FacePointAt(QPointF position) const {
   const qreal ratio = devicePixelRatioF();
   const int k = face_scale();
-  const auto toFace = [&](qreal logical) {
-    return static_cast<int>(std::floor((logical * ratio - kEdgeWidth * k) / k));
-  };
-  return {toFace(position.x()), toFace(position.y())};
+  return {FacePixelAt(position.x() * ratio, kEdgeWidth, k),
+          FacePixelAt(position.y() * ratio, kEdgeWidth, k)};
 }
 
 void ClockWindow::mousePressEvent(QMouseEvent* event) {

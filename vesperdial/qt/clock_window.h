@@ -18,7 +18,6 @@
 namespace vesperdial {
 
 inline constexpr int kEdgeWidth = 2;
-inline constexpr int kTimerPeriodMs = 100;
 
 class ClockWindow : public QWidget {
   Q_OBJECT

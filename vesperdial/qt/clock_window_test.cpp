@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "hot_spots.h"
+#include "locale_date.h"
 #include "manual_clock.h"
-#include "text_update.h"
 
 namespace vesperdial {
 namespace {

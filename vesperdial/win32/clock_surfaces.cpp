@@ -1,14 +1,15 @@
 #include "clock_surfaces.h"
 
 #include <new>
+#include <optional>
 
 #include "clock_texts.h"
 #include "face_renderer.h"
+#include "gdi_handles.h"
 
 namespace vesperdial {
 
 HINSTANCE AppInstance = nullptr;
-HDC CompositeSurface = nullptr;
 
 namespace {
 
@@ -17,44 +18,44 @@ static_assert(sizeof(IndexBitmapInfo) == sizeof(BITMAPINFOHEADER) + 16 * sizeof(
 IndexBitmapInfo ClockBitmapInfo = FaceBitmapInfo;
 std::uint32_t NoiseSeed = kNoiseSeedStart;
 
-HDC IndexSurface = nullptr;
-HBITMAP IndexBitmap = nullptr;
+// The three surfaces, declared in the reverse of their release order (composite, mask, index),
+// each made from the window's drawing context.
+struct Surfaces {
+  explicit Surfaces(HDC window_dc)
+      : IndexSurface(
+            CreateCompatibleDC(window_dc),
+            CreateDIBSection(window_dc, reinterpret_cast<const BITMAPINFO*>(&ClockBitmapInfo),
+                             DIB_RGB_COLORS, &index_bits, nullptr, 0)),
+        MaskSurface(CreateCompatibleDC(window_dc),
+                    LoadBitmapA(AppInstance, MAKEINTRESOURCEA(kMaskPictureResource))),
+        CompositeSurface(CreateCompatibleDC(window_dc),
+                         CreateCompatibleBitmap(window_dc, kBufferWidth, kBufferHeight)) {}
+
+  void* index_bits = nullptr;  // written by CreateDIBSection above
+  Surface IndexSurface;
+  Surface MaskSurface;
+  Surface CompositeSurface;
+};
+
+std::optional<Surfaces> Made;
 IndexBuffer* IndexBits = nullptr;
-HDC MaskSurface = nullptr;
-HBITMAP MaskBitmap = nullptr;
-HBITMAP CompositeBitmap = nullptr;
 
 }  // namespace
+
+HDC CompositeSurface() { return Made ? Made->CompositeSurface.dc() : nullptr; }
 
 void BuildShadowPalette() { vesperdial::BuildShadowPalette(ClockBitmapInfo.colours); }
 
 bool CreateSurfaces(HWND window) {
-  HDC window_dc = GetDC(window);
-  void* bits = nullptr;
-  IndexSurface = CreateCompatibleDC(window_dc);
-  IndexBitmap = CreateDIBSection(window_dc, reinterpret_cast<const BITMAPINFO*>(&ClockBitmapInfo),
-                                 DIB_RGB_COLORS, &bits, nullptr, 0);
-  // The section's memory holds exactly the 256 x 60 bytes of the index buffer.
-  if (IndexBitmap != nullptr && bits != nullptr) IndexBits = std::launder(static_cast<IndexBuffer*>(bits));
-  if (IndexSurface != nullptr && IndexBitmap != nullptr) SelectObject(IndexSurface, IndexBitmap);
-
-  MaskSurface = CreateCompatibleDC(window_dc);
-  MaskBitmap = LoadBitmapA(AppInstance, MAKEINTRESOURCEA(kMaskPictureResource));
-  if (MaskSurface != nullptr && MaskBitmap != nullptr) SelectObject(MaskSurface, MaskBitmap);
-
-  CompositeSurface = CreateCompatibleDC(window_dc);
-  CompositeBitmap = CreateCompatibleBitmap(window_dc, kBufferWidth, kBufferHeight);
-  if (CompositeSurface != nullptr && CompositeBitmap != nullptr)
-    SelectObject(CompositeSurface, CompositeBitmap);
-  ReleaseDC(window, window_dc);
-
-  const bool made = IndexSurface != nullptr && IndexBits != nullptr && MaskSurface != nullptr &&
-                    MaskBitmap != nullptr && CompositeSurface != nullptr &&
-                    CompositeBitmap != nullptr;
-  if (!made) {
-    IndexBits = nullptr;
-    return false;
+  {
+    const WindowDc window_dc(window);
+    Made.emplace(window_dc.get());
   }
+  if (!Made->IndexSurface.made() || Made->index_bits == nullptr || !Made->MaskSurface.made() ||
+      !Made->CompositeSurface.made())
+    return false;
+  // The section's memory holds exactly the 256 x 60 bytes of the index buffer.
+  IndexBits = std::launder(static_cast<IndexBuffer*>(Made->index_bits));
   RenderFrame();
   return true;
 }
@@ -62,21 +63,14 @@ bool CreateSurfaces(HWND window) {
 void RenderFrame() {
   if (IndexBits == nullptr) return;
   vesperdial::RenderFrame(Texts, NoiseSeed, *IndexBits);
-  BitBlt(CompositeSurface, 0, 0, kBufferWidth, kBufferHeight, IndexSurface, 0, 0, SRCCOPY);
-  BitBlt(CompositeSurface, 0, 0, kBufferWidth, kBufferHeight, MaskSurface, 0, 0, SRCAND);
+  const HDC composite = Made->CompositeSurface.dc();
+  BitBlt(composite, 0, 0, kBufferWidth, kBufferHeight, Made->IndexSurface.dc(), 0, 0, SRCCOPY);
+  BitBlt(composite, 0, 0, kBufferWidth, kBufferHeight, Made->MaskSurface.dc(), 0, 0, SRCAND);
 }
 
 void ReleaseSurfaces() {
   IndexBits = nullptr;
-  const auto release = [](HDC& dc, HBITMAP& bitmap) {
-    if (dc != nullptr) DeleteDC(dc);
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    dc = nullptr;
-    bitmap = nullptr;
-  };
-  release(CompositeSurface, CompositeBitmap);
-  release(MaskSurface, MaskBitmap);
-  release(IndexSurface, IndexBitmap);
+  Made.reset();
 }
 
 }  // namespace vesperdial

@@ -10,7 +10,9 @@ namespace vesperdial {
 inline constexpr int kMaskPictureResource = 800;
 
 extern HINSTANCE AppInstance;
-extern HDC CompositeSurface;
+
+// The drawing context the window is painted from, or null while the surfaces are missing.
+HDC CompositeSurface();
 
 // Derives the shadow tones of the index surface's colour table; before CreateSurfaces.
 void BuildShadowPalette();
@@ -22,7 +24,8 @@ bool CreateSurfaces(HWND window);
 // One complete frame into the CompositeSurface (nothing when the surfaces are missing).
 void RenderFrame();
 
-// Each drawing context is deleted before its bitmap: composite, mask, then index surface.
+// Each surface's old bitmap is selected back and its drawing context deleted before its bitmap:
+// composite, mask, then index surface.
 void ReleaseSurfaces();
 
 }  // namespace vesperdial

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -36,6 +37,34 @@ TEST(FormatDateText, KeepsTheFirst19CharactersOfALongerDate) {
   std::memset(text, 'x', sizeof text);
   FormatDateText(guarani, day, text);
   EXPECT_EQ(std::string(text), std::string(whole, 19));
+}
+
+TEST(LocaleDateSource, ReadsLeadBytesInTheCodePageOfTheLocale) {
+  const LocaleDateSource japanese(MAKELCID(0x0411, SORT_DEFAULT));  // code page 932
+  const LocaleDateSource english(MAKELCID(0x0409, SORT_DEFAULT));   // code page 1252
+  EXPECT_TRUE(japanese.IsLeadByte(0x82));
+  EXPECT_TRUE(japanese.IsLeadByte(0xE0));
+  EXPECT_FALSE(japanese.IsLeadByte('A'));
+  EXPECT_FALSE(japanese.IsLeadByte(0xA1));  // a one-byte katakana
+  EXPECT_FALSE(english.IsLeadByte(0x82));
+}
+
+TEST(LocaleDateSource, CutsItsOwnDateOnlyBetweenCharacters) {
+  // Chinese (code page 936) writes the month in two-byte characters: a cut at any length keeps
+  // text that still decodes in that code page.
+  const LocaleDateSource chinese(MAKELCID(0x0804, SORT_DEFAULT));
+  const std::string date = chinese.WriteDate(ToLocalTime(Day(2010, 12, 26)));
+  ASSERT_TRUE(std::any_of(date.begin(), date.end(), [](char c) { return (c & 0x80) != 0; }))
+      << date;
+  for (std::size_t limit = 1; limit <= date.size(); ++limit) {
+    const std::size_t length = WholeCharacterBytes(
+        date, limit, [&chinese](unsigned char byte) { return chinese.IsLeadByte(byte); });
+    EXPECT_TRUE(length == limit || length + 1 == limit) << limit;
+    EXPECT_GT(MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, date.data(), static_cast<int>(length),
+                                  nullptr, 0),
+              0)
+        << limit;
+  }
 }
 
 }  // namespace

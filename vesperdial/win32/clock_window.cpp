@@ -1,33 +1,28 @@
 #include "clock_window.h"
 
-#include <shellapi.h>
-
 #include "clock_surfaces.h"
 #include "clock_texts.h"
-#include "face_scale.h"
+#include "clock_window_rules.h"
 #include "hot_spots.h"
+#include "shell_open.h"
 
 namespace vesperdial {
 namespace {
 
-constexpr int kClockX = 200;
-constexpr int kClockY = 100;
-constexpr UINT kTimerPeriodMs = 100;
-
-// Face pixels are FaceScale x FaceScale screen pixels: 1 at 96 DPI.
-int FaceScale = 1;
+// Face pixels are WindowFaceScale x WindowFaceScale screen pixels: 1 at 96 DPI.
+int WindowFaceScale = 1;
 
 // Holds the face at the whole factor nearest the window's DPI / 96; at 96 DPI the window made
 // by CreateWindowExA already fits and nothing moves. The edge is measured rather than assumed,
 // since its width may follow the DPI.
 void FitWindowToDpi(HWND window, UINT dpi, const RECT* suggested) {
-  FaceScale = FaceScaleForDpi(static_cast<int>(dpi));
+  WindowFaceScale = FaceScale(static_cast<int>(dpi) / 96.0);
   RECT outer;
   RECT client;
   GetWindowRect(window, &outer);
   GetClientRect(window, &client);
-  const int width = kFaceWidth * FaceScale + (outer.right - outer.left) - client.right;
-  const int height = kFaceHeight * FaceScale + (outer.bottom - outer.top) - client.bottom;
+  const int width = kFaceWidth * WindowFaceScale + (outer.right - outer.left) - client.right;
+  const int height = kFaceHeight * WindowFaceScale + (outer.bottom - outer.top) - client.bottom;
   const int x =
       suggested != nullptr ? suggested->left : ScaleFor96Dpi(kClockX, static_cast<int>(dpi));
   const int y =
@@ -39,21 +34,21 @@ void FitWindowToDpi(HWND window, UINT dpi, const RECT* suggested) {
 }
 
 int HitTestClientPoint(int x, int y) {
-  return HitTestHotSpot(ToFacePixel(x, FaceScale), ToFacePixel(y, FaceScale));
+  return HitTestHotSpot(FacePixelAt(x, 0, WindowFaceScale), FacePixelAt(y, 0, WindowFaceScale));
 }
 
 void PaintFace(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RenderFrame();
-  if (CompositeSurface != nullptr) {
-    if (FaceScale == 1) {
-      BitBlt(dc, 0, 0, kFaceWidth, kFaceHeight, CompositeSurface, 0, 0, SRCCOPY);
+  if (const HDC composite = CompositeSurface(); composite != nullptr) {
+    if (WindowFaceScale == 1) {
+      BitBlt(dc, 0, 0, kFaceWidth, kFaceHeight, composite, 0, 0, SRCCOPY);
     } else {
       // Each face pixel becomes a solid block: no smoothing between dots.
       SetStretchBltMode(dc, COLORONCOLOR);
-      StretchBlt(dc, 0, 0, kFaceWidth * FaceScale, kFaceHeight * FaceScale, CompositeSurface, 0, 0,
-                 kFaceWidth, kFaceHeight, SRCCOPY);
+      StretchBlt(dc, 0, 0, kFaceWidth * WindowFaceScale, kFaceHeight * WindowFaceScale, composite,
+                 0, 0, kFaceWidth, kFaceHeight, SRCCOPY);
     }
   }
   EndPaint(window, &paint);
@@ -90,7 +85,7 @@ LRESULT CALLBACK ClockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (spot == SpotClose) {
         SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       } else if (spot == SpotLink) {
-        ShellExecuteA(nullptr, "open", kHomePage, nullptr, nullptr, SW_SHOW);
+        OpenInShell(kHomePage);
       }
       return 0;
     }

@@ -1,5 +1,6 @@
 #include "fake_file_system.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ledgerly {
@@ -64,59 +65,52 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) {
   return found == nodes_.end() ? nullptr : &found->second;
 }
 
-bool FakeFileSystem::StartSearch(const std::string& dir_path, std::string* name) {
-  searches_.push_back(dir_path);
+bool FakeFileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
+                                     DirectoryEntries* entries) {
+  entries->Clear();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    searches_.push_back(dir_path);
+  }
   if (on_start_search) on_start_search(dir_path);
-  if (open_) ++searches_started_while_open_;
-  open_ = false;
 
+  std::lock_guard<std::mutex> lock(mutex_);
   const Node* dir = Find(dir_path);
   if (dir_path.empty() || dir_path.back() != '/' || dir == nullptr || !dir->is_directory ||
       failing_searches_.count(KeyOf(dir_path)) != 0 || dir->names.empty()) {
     return false;
   }
-  open_ = true;
-  open_dir_ = KeyOf(dir_path);
-  given_ = 0;
-  return NextName(name);
-}
-
-bool FakeFileSystem::NextName(std::string* name) {
-  if (!open_) {
-    ++next_name_calls_without_search_;
-    return false;
+  std::size_t count = dir->names.size();
+  const auto fail = failing_search_after_.find(KeyOf(dir_path));
+  if (fail != failing_search_after_.end()) {
+    if (fail->second == 0) return false;
+    count = std::min(count, fail->second);
   }
-  const Node* dir = Find(open_dir_);
-  const auto fail = failing_search_after_.find(open_dir_);
-  if (dir == nullptr || given_ >= dir->names.size() ||
-      (fail != failing_search_after_.end() && given_ >= fail->second)) {
-    open_ = false;
-    return false;
+  const std::vector<std::string> names(dir->names.begin(), dir->names.begin() + count);
+  std::vector<std::string> vanished;
+  for (const std::string& name : names) {
+    const std::string path = dir_path + name;
+    std::optional<std::uint32_t> attributes;
+    if (name == "." || name == "..") {
+      attributes = kDirectoryAttribute;
+    } else if (const Node* node = Find(path); node != nullptr && failing_attributes_.count(path) == 0) {
+      attributes = node->is_directory ? kDirectoryAttribute : 0;
+    }
+    std::optional<std::int64_t> length;
+    if (vanishing_.count(path) != 0) {
+      vanished.push_back(path);
+    } else if (with_lengths && attributes && *attributes == 0) {
+      length_queries_.push_back(path);
+      if (failing_lengths_.count(path) == 0) length = Find(path)->length;
+    }
+    entries->Add(name, attributes, length);
   }
-  *name = dir->names[given_++];
+  for (const std::string& path : vanished) nodes_.erase(KeyOf(path));
   return true;
 }
 
-std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::string& path) {
-  attribute_queries_.push_back(path);
-  const Node* node = Find(path);
-  if (node == nullptr || failing_attributes_.count(path) != 0) return std::nullopt;
-  const std::uint32_t attributes = node->is_directory ? kDirectoryAttribute : 0;
-  if (vanishing_.count(path) != 0) nodes_.erase(KeyOf(path));
-  return attributes;
-}
-
-std::optional<std::int64_t> FakeFileSystem::FileLength(const std::string& path) {
-  length_queries_.push_back(path);
-  const Node* node = Find(path);
-  if (path.empty() || path.back() == '/' || node == nullptr || node->is_directory ||
-      failing_lengths_.count(path) != 0) {
-    return std::nullopt;
-  }
-  return node->length;
-}
-
 bool FakeFileSystem::AnyDirectorySearchedTwice() const {
+  std::lock_guard<std::mutex> lock(mutex_);
   std::set<std::string> seen;
   for (const std::string& dir : searches_) {
     if (!seen.insert(KeyOf(dir)).second) return true;

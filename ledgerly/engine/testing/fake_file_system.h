@@ -1,7 +1,7 @@
 // An in-memory file system for tests of the listing engine. Directories give their names in
-// the order the test chose, "." and ".." first unless told otherwise; any call can be made to
-// fail on demand; and every call is recorded, so a test can tell that no directory was
-// searched twice or that no search was started while another was open. It has no write
+// the order the test chose, "." and ".." first unless told otherwise; any search, attribute or
+// length can be made to fail on demand; and every search is recorded, so a test can tell that
+// no directory was searched twice. Searches may come from several threads. It has no write
 // operations at all.
 //
 // Paths are absolute with '/' between components; "/" is the top directory.
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,26 +40,23 @@ class FakeFileSystem : public FileSystem {
   void FailSearchAfter(const std::string& dir, std::size_t names_given);
   void FailAttributes(const std::string& path);
   void FailFileLength(const std::string& path);
-  // The entry disappears right after its attributes were given, as if deleted meanwhile.
+  // The entry disappears once the search that gave its attributes is over, as if deleted
+  // right after: its length can no longer be read.
   void VanishAfterAttributes(const std::string& path);
 
-  // Called at every StartSearch with the directory asked for, before it is answered.
+  // Called at every search with the directory asked for, before it is answered, on the
+  // thread that searches.
   std::function<void(const std::string& dir_path)> on_start_search;
 
   // FileSystem
-  bool StartSearch(const std::string& dir_path, std::string* name) override;
-  bool NextName(std::string* name) override;
-  std::optional<std::uint32_t> Attributes(const std::string& path) override;
-  std::optional<std::int64_t> FileLength(const std::string& path) override;
+  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+                       DirectoryEntries* entries) override;
 
-  // What was asked, in order; failed calls included.
+  // What was asked, in the order the searches started; failed ones included. Read them when
+  // no walk is running.
   const std::vector<std::string>& searches() const { return searches_; }
-  const std::vector<std::string>& attribute_queries() const { return attribute_queries_; }
+  // The files whose length was read, in the order of their searches.
   const std::vector<std::string>& length_queries() const { return length_queries_; }
-  // StartSearch calls made while an earlier search still had names to give.
-  int searches_started_while_open() const { return searches_started_while_open_; }
-  // NextName calls made when no search was open.
-  int next_name_calls_without_search() const { return next_name_calls_without_search_; }
   // True when some directory was searched more than once.
   bool AnyDirectorySearchedTwice() const;
 
@@ -79,15 +77,10 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> failing_lengths_;
   std::set<std::string> vanishing_;
 
-  bool open_ = false;
-  std::string open_dir_;
-  std::size_t given_ = 0;
-
+  // Guards everything: searches may run on several threads at once.
+  mutable std::mutex mutex_;
   std::vector<std::string> searches_;
-  std::vector<std::string> attribute_queries_;
   std::vector<std::string> length_queries_;
-  int searches_started_while_open_ = 0;
-  int next_name_calls_without_search_ = 0;
 };
 
 }  // namespace ledgerly

@@ -1,9 +1,7 @@
 // A listing window for tests: it keeps the text of txtMain, every caption of lblInfo, each
-// repaint with the caption shown at that moment and every change of the busy pointer, and
-// its four check marks are set by the test.
+// repaint with the caption shown at that moment and every change of the busy pointer.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -30,13 +28,6 @@ class FakeListingWindow : public ListingWindow {
     busy_history_.push_back(busy);
     events_.push_back(busy ? "busy" : "idle");
   }
-  bool IsChecked(Option option) const override {
-    const auto found = checks_.find(option);
-    return found != checks_.end() && found->second;
-  }
-
-  void Check(Option option, bool checked = true) { checks_[option] = checked; }
-
   const std::u16string& text() const { return text_; }
   int text_sets() const { return text_sets_; }
   // The caption lblInfo shows now: the last one set, "" before any.
@@ -49,7 +40,6 @@ class FakeListingWindow : public ListingWindow {
   const std::vector<std::string>& events() const { return events_; }
 
  private:
-  std::map<Option, bool> checks_;
   std::u16string text_;
   int text_sets_ = 0;
   std::vector<std::u16string> captions_;

@@ -3,9 +3,7 @@
 // disk under it.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,16 +19,10 @@ class SearchHookFileSystem : public FileSystem {
 
   void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
   void EndWalk() override { real_.EndWalk(); }
-  bool StartSearch(const std::string& dir_path, std::string* name) override {
+  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+                       DirectoryEntries* entries) override {
     if (before_search) before_search(dir_path);
-    return real_.StartSearch(dir_path, name);
-  }
-  bool NextName(std::string* name) override { return real_.NextName(name); }
-  std::optional<std::uint32_t> Attributes(const std::string& path) override {
-    return real_.Attributes(path);
-  }
-  std::optional<std::int64_t> FileLength(const std::string& path) override {
-    return real_.FileLength(path);
+    return real_.SearchDirectory(dir_path, with_lengths, entries);
   }
   char Separator() const override { return real_.Separator(); }
   std::string_view SelfName() const override { return real_.SelfName(); }

@@ -16,6 +16,7 @@
 #include "change_watcher.h"
 #include "layout_rule.h"
 #include "listing_clipboard.h"
+#include "listing_start.h"
 #include "option_keys.h"
 #include "option_settings.h"
 #include "path_units.h"
@@ -49,7 +50,7 @@ frmMain::frmMain(const WindowEnvironment& environment, QWidget* parent)
             return mounts;
           }(),
           ByteUnits(environment.working_dir)),
-      listing_(*environment.file_system, *this, ThousandsSeparator()) {
+      listing_(*environment.file_system, *this) {
   ApplyDesign();
   LoadForm();
 }
@@ -206,11 +207,11 @@ void frmMain::SaveOptionsToStore() {
 
 void frmMain::WatchForChange() {
   RunWatcherTick(
-      *environment_.ticks, [this] { return DirPathBytes(); }, {listing_.sLastPath, lLastScanTick},
-      [this] { listing_.RefreshListing(); });
+      *environment_.ticks, [this] { return DirPathBytes(); }, {sLastPath, lLastScanTick},
+      [this] { RefreshListing(); });
 }
 
-void frmMain::ToggleOption() { listing_.RefreshListing(); }
+void frmMain::ToggleOption() { RefreshListing(); }
 
 void frmMain::SelectAll() { txtMain->selectAll(); }
 
@@ -262,6 +263,12 @@ void frmMain::SetBusyPointer(bool busy) {
   } else {
     QApplication::restoreOverrideCursor();
   }
+}
+
+void frmMain::RefreshListing() {
+  listing_.RefreshListing(
+      sLastPath, OptionsAtStart([this](Option option) { return IsChecked(option); },
+                                ThousandsSeparator()));
 }
 
 bool frmMain::IsChecked(Option option) const { return OptionAction(option)->isChecked(); }

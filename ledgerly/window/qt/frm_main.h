@@ -46,7 +46,9 @@ class frmMain : public QMainWindow, public ListingWindow {
   void SetInfoCaption(const std::u16string& caption) override;
   void RepaintInfo() override;
   void SetBusyPointer(bool busy) override;
-  bool IsChecked(Option option) const override;
+  bool IsChecked(Option option) const;
+  // Lists sLastPath under the check marks as they stand.
+  void RefreshListing();
 
   // The directory list's path as the system's bytes: its current item, else the folder it
   // shows.
@@ -57,7 +59,7 @@ class frmMain : public QMainWindow, public ListingWindow {
   QString DirPath() const;
   bool SetDirPath(const QString& path);
 
-  const std::string& last_path() const { return listing_.sLastPath; }
+  const std::string& last_path() const { return sLastPath; }
   std::uint32_t last_scan_tick() const { return lLastScanTick; }
   const Listing& listing() const { return listing_; }
 
@@ -92,6 +94,8 @@ class frmMain : public QMainWindow, public ListingWindow {
   float pixel_factor_ = 15;
   DriveDirectories drive_directories_;
   Listing listing_;
+  // The directory listed last, as the file system's path.
+  std::string sLastPath;
   std::uint32_t lLastScanTick = 0;
   // The listing text as the engine gave it, CR LF intact; the box holds it as paragraphs.
   std::u16string shown_text_;

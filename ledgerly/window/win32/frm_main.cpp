@@ -4,6 +4,7 @@
 #include "change_watcher.h"
 #include "layout_rule.h"
 #include "listing_clipboard.h"
+#include "listing_start.h"
 #include "registry_options.h"
 #include "resource_ids.h"
 #include "start_drive.h"
@@ -61,7 +62,7 @@ frmMain::frmMain(const WindowEnvironment& environment)
     : environment_(environment),
       drive_directories_(MountPaths(environment.drive_items), ToU16(environment.working_dir),
                          kWindowsPaths),
-      listing_(*environment.file_system, *this, ThousandsSeparator()) {}
+      listing_(*environment.file_system, *this) {}
 
 frmMain::~frmMain() {
   if (window_) DestroyWindow(window_);
@@ -283,7 +284,7 @@ void frmMain::OpenSelectedFolder() {
 void frmMain::WatchForChange() {
   RunWatcherTick(
       *environment_.ticks, [this] { return EnginePathFromWide(dirMain.Path()); },
-      {listing_.sLastPath, lLastScanTick}, [this] { listing_.RefreshListing(); });
+      {sLastPath, lLastScanTick}, [this] { RefreshListing(); });
 }
 
 void frmMain::OnCommand(int id, int code, HWND control) {
@@ -327,7 +328,7 @@ void frmMain::OnCommand(int id, int code, HWND control) {
 void frmMain::ToggleOption(UINT item) {
   const bool checked = (GetMenuState(menu_, item, MF_BYCOMMAND) & MF_CHECKED) != 0;
   CheckMenuItem(menu_, item, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
-  listing_.RefreshListing();
+  RefreshListing();
 }
 
 void frmMain::SelectAll() {
@@ -397,6 +398,12 @@ bool frmMain::SetCursorForBusy() {
   if (!busy_) return false;
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   return true;
+}
+
+void frmMain::RefreshListing() {
+  listing_.RefreshListing(
+      sLastPath, OptionsAtStart([this](Option option) { return IsChecked(option); },
+                                ThousandsSeparator()));
 }
 
 bool frmMain::IsChecked(Option option) const {

@@ -51,7 +51,9 @@ class frmMain : public ListingWindow {
   void SetInfoCaption(const std::u16string& caption) override;
   void RepaintInfo() override;
   void SetBusyPointer(bool busy) override;
-  bool IsChecked(Option option) const override;
+  bool IsChecked(Option option) const;
+  // Lists sLastPath under the check marks as they stand.
+  void RefreshListing();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -92,6 +94,8 @@ class frmMain : public ListingWindow {
 
   DriveDirectories drive_directories_;
   Listing listing_;
+  // The directory listed last, as the file system's path.
+  std::string sLastPath;
   std::uint32_t lLastScanTick = 0;
   // The batch as the engine gave it; the text box holds exactly these units.
   std::u16string shown_text_;

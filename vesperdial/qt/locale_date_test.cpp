@@ -1,18 +1,12 @@
-// The per-second rewrite of the face's text fields and the date as the locale writes it.
-#include "text_update.h"
+// The date as the user's QLocale writes it, in the bytes the face draws.
+#include "locale_date.h"
 
 #include <QTest>
 #include <cstring>
-#include <string>
 
 namespace vesperdial {
-namespace {
 
-std::string Text(const std::array<char, 20>& field) { return field.data(); }
-
-}  // namespace
-
-class TextUpdateTest : public QObject {
+class LocaleDateTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -59,29 +53,9 @@ class TextUpdateTest : public QObject {
     }
     QSKIP("no locale writes a date longer than 19 characters");
   }
-
-  void updatesTheTextsOnlyWhenTheSecondChanges() {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    TextUpdater updater;
-    FaceTexts texts;
-    // The last second starts at 0: a first tick in second 0 changes nothing.
-    QVERIFY(!updater.Update(QDateTime(QDate(2010, 12, 6), QTime(7, 8, 0)), english, texts));
-    QCOMPARE(texts.HourText[0], '\0');
-    QVERIFY(updater.Update(QDateTime(QDate(2010, 12, 6), QTime(23, 5, 9)), english, texts));
-    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("23"));
-    QCOMPARE(QByteArray(texts.MinuteText.data()), QByteArray("05"));
-    QCOMPARE(QByteArray(texts.SecondText.data()), QByteArray("09"));
-    QCOMPARE(Text(texts.DateText), std::string("6 / Dec / 2010"));
-    // Time set back by whole minutes: the second is the same, so nothing changes yet.
-    QVERIFY(!updater.Update(QDateTime(QDate(2010, 12, 6), QTime(1, 2, 9)), english, texts));
-    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("23"));
-    QVERIFY(updater.Update(QDateTime(QDate(2010, 12, 7), QTime(1, 2, 10)), english, texts));
-    QCOMPARE(QByteArray(texts.HourText.data()), QByteArray("01"));
-    QCOMPARE(Text(texts.DateText), std::string("7 / Dec / 2010"));
-  }
 };
 
 }  // namespace vesperdial
 
-QTEST_MAIN(vesperdial::TextUpdateTest)
-#include "text_update_test.moc"
+QTEST_MAIN(vesperdial::LocaleDateTest)
+#include "locale_date_test.moc"

@@ -1,0 +1,38 @@
+// What a listing is asked for: the four options of the Options menu, as they stood when the
+// listing started, and how sizes group their digits.
+#pragma once
+
+namespace ledgerly {
+
+enum class Option { kExtension, kFileSize, kSubDirs, kSort };
+
+// Searches in flight at once while a listing reads ahead.
+inline constexpr unsigned kReadAheadThreads = 4;
+
+struct ListingOptions {
+  bool extensions = false;  // Show Extensions
+  bool file_sizes = false;  // Show File Size
+  bool sub_dirs = false;    // Scan Subdirectories
+  bool sorted = false;      // Sort Output
+  // Groups the digits of sizes, from the user's locale.
+  char16_t thousands_separator = u',';
+  // Worker threads that read directories ahead of the walk; 0 reads each one when the walk
+  // comes to it.
+  unsigned read_ahead_threads = kReadAheadThreads;
+  // Reads ahead from the first directory on, instead of once a search has been seen to wait on
+  // its disk or network.
+  bool read_ahead_from_start = false;
+
+  bool& operator[](Option option) {
+    switch (option) {
+      case Option::kExtension: return extensions;
+      case Option::kFileSize: return file_sizes;
+      case Option::kSubDirs: return sub_dirs;
+      case Option::kSort: break;
+    }
+    return sorted;
+  }
+  bool operator[](Option option) const { return (*const_cast<ListingOptions*>(this))[option]; }
+};
+
+}  // namespace ledgerly
