@@ -21,6 +21,7 @@
 
 #include "fake_listing_window.h"
 #include "listing.h"
+#include "listing_options.h"
 #include "search_hook_file_system.h"
 #include "win32_paths.h"
 #include "wtf8.h"
@@ -215,15 +216,18 @@ class Win32FileSystemTest : public ::testing::Test {
 
   // The whole listing of `dir` (the root by default), every batch, subdirectories scanned
   // and lines sorted.
-  std::u16string List(bool sizes, FileSystem* file_system = nullptr, std::string dir = {}) {
+  std::u16string List(bool sizes, FileSystem* file_system = nullptr, std::string dir = {},
+                      unsigned read_ahead_threads = kReadAheadThreads) {
     FakeListingWindow window;
-    window.Check(Option::kExtension);
-    window.Check(Option::kSubDirs);
-    window.Check(Option::kSort);
-    window.Check(Option::kFileSize, sizes);
+    ListingOptions options;
+    options.extensions = true;
+    options.sub_dirs = true;
+    options.sorted = true;
+    options.file_sizes = sizes;
+    options.read_ahead_threads = read_ahead_threads;
+    options.read_ahead_from_start = true;
     Listing listing(file_system != nullptr ? *file_system : fs_, window);
-    listing.sLastPath = dir.empty() ? root_ : dir;
-    listing.RefreshListing();
+    listing.RefreshListing(dir.empty() ? root_ : dir, options);
     std::u16string text = window.text();
     while (listing.colPending != nullptr) {
       listing.ShowNextBatch();
@@ -388,11 +392,15 @@ TEST_F(Win32FileSystemTest, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsFi
             u"target.txt - 9\r\n");
 }
 
+class Win32WalkTest : public Win32FileSystemTest, public ::testing::WithParamInterface<unsigned> {};
+
+INSTANTIATE_TEST_SUITE_P(ReadAhead, Win32WalkTest, ::testing::Values(0u, 4u));
+
 // A directory swapped for a link to one outside the walk after its parent's search reported
 // it is not searched: neither the swapped directory itself ("sub", right before its own
 // search) nor one further down the path to a deeper directory ("A", right before the search
 // of "A\B"). The listed directory itself may be a link; it is opened as given.
-TEST_F(Win32FileSystemTest, WalkNeverFollowsALinkSwappedInForADirectory) {
+TEST_P(Win32WalkTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   MakeDir("outside");
   MakeFile("outside\\secret.txt", 1);
   MakeDir("outside\\B");
@@ -404,6 +412,7 @@ TEST_F(Win32FileSystemTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   MakeDir("tree\\A\\B");
   MakeFile("tree\\A\\B\\b.txt", 1);
 
+  // A junction where the system makes one, else (under Wine) a host's symbolic link.
   const auto make_link = [&](const std::string& target, const std::string& rel) {
     if (MakeJunction(Long(root_ + rel), NtPath(root_ + target + "\\"))) return true;
     if (!MakeHostLink(root_ + target, root_ + rel)) return false;
@@ -414,16 +423,19 @@ TEST_F(Win32FileSystemTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   if (make_link("tree", "picked")) picked = root_ + "picked\\";
 
   testing::SearchHookFileSystem file_system(fs_);
+  // Workers may search "sub" and "A\B" at the same time.
+  std::mutex swapping;
   bool swapped_all = true;
   file_system.before_search = [&](const std::string& dir_path) {
+    const std::lock_guard lock(swapping);
     const std::string rel = dir_path.substr(picked.size());
     const std::string swapped = rel == "sub\\" ? "sub" : rel == "A\\B\\" ? "A" : "";
     if (swapped.empty()) return;
     ASSERT_TRUE(MoveFileW(Long(root_ + "tree\\" + swapped).c_str(),
                           Long(root_ + "moved-" + swapped).c_str()));
-    swapped_all = swapped_all && make_link("outside", "tree\\" + swapped);
+    swapped_all = make_link("outside", "tree\\" + swapped) && swapped_all;
   };
-  const std::u16string text = List(false, &file_system, picked);
+  const std::u16string text = List(false, &file_system, picked, GetParam());
   if (!swapped_all) GTEST_SKIP() << "this system makes no link to a directory";
   EXPECT_EQ(Wtf8FromUtf16(text), "A\\\r\nA\\B\\\r\nA\\B\\b.txt\r\n");
 }
