@@ -4,7 +4,8 @@
 # --subdirs --unsorted, names alone and with --sizes, against win32-walk.exe, the bare
 # FindFirstFileExW walk that is the floor of what the file system costs. Given an earlier
 # build's ledgerly-dump.exe as BEFORE, that one runs in the same rounds against the same
-# floor, so that before and after read side by side. Prints one line per pair with the median
+# floor, so that before and after read side by side; --sequential (no read-ahead) shows what
+# reading ahead costs or saves here. Prints one line per pair with the median
 # of its per-round ratios; a ratio < 1 means faster.
 #
 #   bench/wine_walk_bench.sh [BIN_DIR [TREE [BEFORE]]]
@@ -49,10 +50,12 @@ echo "$entries entries in $tree"
 commands=(
   --cmd "dump names" "wine $dump --subdirs --unsorted '$win_tree'"
   --cmd "dump sizes" "wine $dump --subdirs --unsorted --sizes '$win_tree'"
+  --cmd "dump sequential" "wine $dump --subdirs --unsorted --sequential '$win_tree'"
   --cmd "walk names" "wine $walk '$win_tree'"
   --cmd "walk sizes" "wine $walk --sizes '$win_tree'"
   --pair "dump --subdirs --unsorted / win32-walk (floor)" "dump names" "walk names" "<= 1.05"
   --pair "dump ... --sizes / win32-walk --sizes (floor)" "dump sizes" "walk sizes" "<= 1.08"
+  --pair "dump ... --sequential / win32-walk (floor)" "dump sequential" "walk names" "-"
 )
 if [ -n "$before" ]; then
   commands+=(

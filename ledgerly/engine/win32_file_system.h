@@ -1,9 +1,9 @@
 // The file system of Windows, read only. A directory is opened as a handle and read through
 // it with NtQueryDirectoryFile in large batches; each entry's attributes, 64-bit length and
-// reparse tag come with its name, so a listing with sizes costs no call per file. Paths are
-// UTF-16 carried as WTF-8 (win32_paths.h), so that a name with an unpaired surrogate is still
-// walked; a directory opened by its whole path is named in the \\?\ form, so paths longer
-// than MAX_PATH work.
+// reparse tag come with its name, so a listing with sizes costs no call per file (but one
+// open of the target of each file link). Paths are UTF-16 carried as WTF-8 (win32_paths.h),
+// so that a name with an unpaired surrogate is still walked; a directory opened by its whole
+// path is named in the \\?\ form, so paths longer than MAX_PATH work.
 //
 // A link (a symbolic link, a junction, any reparse point that stands for another name) is an
 // entry of its own: a file, never searched into, so a junction loop cannot make a walk
@@ -12,10 +12,10 @@
 //
 // During a walk, each directory below the walked one is opened relative to its parent's
 // handle without following a reparse point, and refused when what was opened is such a link
-// or its name in the parent has become one, so a directory swapped for a link after its
-// parent's search is not searched through. The handles of directories whose subdirectories
-// are still to come are held (a bounded number, shared by the threads that search) until
-// their last subdirectory is opened or the walk ends.
+// or not the directory the parent's search reported (its file id differs), so a directory
+// swapped for a link after its parent's search is not searched through. The handles of
+// directories whose subdirectories are still to come are held (a bounded number, shared by
+// the threads that search) until their last subdirectory is opened or the walk ends.
 #pragma once
 
 #include <memory>
