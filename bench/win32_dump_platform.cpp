@@ -8,7 +8,7 @@
 #include <cwchar>
 
 #include "dump_platform.h"
-#include "win32_file_system.h"
+#include "win32_paths.h"
 
 namespace ledgerly {
 

@@ -1,218 +1,360 @@
 #include "win32_file_system.h"
 
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <winternl.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "native_file_system.h"
+#include "win32_paths.h"
 #include "wtf8.h"
 
 namespace ledgerly {
 namespace {
 
-constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
-constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
+// The end of a directory's entries (ntstatus.h clashes with windows.h, so it is named here).
+constexpr NTSTATUS kNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+// One read of a directory's entries: large, so a directory costs few calls.
+constexpr ULONG kReadBytes = 64 * 1024;
 
-bool IsDriveAbsolute(std::wstring_view path) {
-  return path.size() >= 3 && ((path[0] | 0x20) >= L'a' && (path[0] | 0x20) <= L'z') &&
-         path[1] == L':' && path[2] == L'\\';
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The calls of ntdll used here, found once in the module that every process has loaded, so
+// that the programs import nothing more than before. The toolchain declares the last one
+// only among its driver headers, which do not build beside windows.h.
+struct NtCalls {
+  decltype(&::NtCreateFile) create_file;
+  decltype(&::NtQueryInformationFile) query_information_file;
+  NTSTATUS(NTAPI* query_directory_file)
+  (HANDLE file, HANDLE event, PIO_APC_ROUTINE apc_routine, PVOID apc_context,
+   PIO_STATUS_BLOCK io_status, PVOID information, ULONG length, FILE_INFORMATION_CLASS kind,
+   BOOLEAN single_entry, PUNICODE_STRING file_name, BOOLEAN restart);
+};
+
+template <typename Function>
+void Find(HMODULE module, const char* name, Function* function) {
+  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-// Whether the system would rewrite `path` before using it: '/' separators, "." or ".."
-// components, or a form that is not yet absolute. The \\?\ form takes a path as it is.
-bool NeedsMakingWhole(std::wstring_view path) {
-  if (!IsDriveAbsolute(path) && !(path.size() > 2 && path[0] == L'\\' && path[1] == L'\\')) {
-    return true;
-  }
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] == L'/') return true;
-    if (i == path.size() || path[i] == L'\\') {
-      const std::wstring_view component = path.substr(start, i - start);
-      if (component == L"." || component == L"..") return true;
-      start = i + 1;
+const NtCalls& Nt() {
+  static const NtCalls calls = [] {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    NtCalls found{};
+    Find(ntdll, "NtCreateFile", &found.create_file);
+    Find(ntdll, "NtQueryInformationFile", &found.query_information_file);
+    Find(ntdll, "NtQueryDirectoryFile", &found.query_directory_file);
+    return found;
+  }();
+  return calls;
+}
+
+class UniqueHandle {
+ public:
+  UniqueHandle() = default;
+  ~UniqueHandle() { Reset(); }
+  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = std::exchange(other.handle_, nullptr);
     }
+    return *this;
   }
-  return false;
-}
 
-std::wstring MadeWhole(const std::wstring& path) {
-  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return path;
-  std::wstring whole(needed, L'\0');
-  const DWORD written = GetFullPathNameW(path.c_str(), needed, whole.data(), nullptr);
-  if (written == 0 || written >= needed) return path;
-  whole.resize(written);
-  return whole;
-}
+  bool Valid() const { return handle_ != nullptr; }
+  HANDLE Get() const { return handle_; }
+  // Where a call writes the handle it opens.
+  HANDLE* Out() {
+    Reset();
+    return &handle_;
+  }
+  void Reset() {
+    if (handle_ != nullptr) CloseHandle(handle_);
+    handle_ = nullptr;
+  }
 
-std::int64_t LengthOf(DWORD high, DWORD low) {
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+using SharedHandle = std::shared_ptr<UniqueHandle>;
+
+std::u16string_view Units(const wchar_t* text, std::size_t bytes) {
+  return {reinterpret_cast<const char16_t*>(text), bytes / sizeof(wchar_t)};
 }
 
 // A reparse point that stands for another name (a symbolic link, a junction) is an entry
 // of its own and never followed. Other reparse points (cloud placeholders, deduplicated
 // files) are the file or directory itself. An unknown tag counts as a link: that never
 // walks anywhere it should not.
-bool IsLink(DWORD attributes, DWORD reparse_tag) {
+bool IsLink(ULONG attributes, ULONG reparse_tag) {
   return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
          (reparse_tag == 0 || IsReparseTagNameSurrogate(reparse_tag));
 }
 
-std::uint32_t EntryAttributes(DWORD attributes, DWORD reparse_tag) {
-  return IsLink(attributes, reparse_tag) ? attributes & ~kDirectoryAttribute : attributes;
+// Opens `name` inside the directory open as `parent` (or, with no parent, the NT path `name`).
+bool OpenRelative(HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG options,
+                  UniqueHandle* out) {
+  if (name.size() * sizeof(wchar_t) > 0xFFFE) return false;
+  UNICODE_STRING object_name;
+  object_name.Buffer = const_cast<wchar_t*>(name.c_str());
+  object_name.Length = object_name.MaximumLength =
+      static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &object_name, OBJ_CASE_INSENSITIVE, parent, nullptr);
+  IO_STATUS_BLOCK io{};
+  return NT_SUCCESS(Nt().create_file(out->Out(), access, &object, &io, nullptr, 0, kShareAll,
+                                     FILE_OPEN, options | FILE_OPEN_FOR_BACKUP_INTENT, nullptr,
+                                     0)) &&
+         out->Valid();
 }
 
-// The reparse tag of the entry at `long_path` itself, 0 when it cannot be read.
-DWORD ReparseTagOf(const std::wstring& long_path) {
-  HANDLE file = CreateFileW(long_path.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  FILE_ATTRIBUTE_TAG_INFO info{};
-  const bool read = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
-  CloseHandle(file);
-  return read ? info.ReparseTag : 0;
+constexpr ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+
+// Opens the directory at `dir_path` by its whole path, following links on the way as any
+// program would: outside a walk, and for the walked directory itself.
+UniqueHandle OpenDirectoryByPath(const std::string& dir_path) {
+  UniqueHandle dir;
+  const HANDLE opened = CreateFileW(Win32LongPath(dir_path).c_str(), kListAccess, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened != INVALID_HANDLE_VALUE) *dir.Out() = opened;
+  return dir;
 }
 
-// The length of what the link at `long_path` leads to; none for a directory or when the
-// link leads nowhere.
-std::optional<std::int64_t> LengthThroughLink(const std::wstring& long_path) {
-  HANDLE file = CreateFileW(long_path.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool read = GetFileInformationByHandle(file, &info);
-  CloseHandle(file);
-  if (!read || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
-  return LengthOf(info.nFileSizeHigh, info.nFileSizeLow);
+// Opens the directory `name` inside `parent` without following a reparse point; refused when
+// it is a link, or not the directory whose file id the parent's search gave (`expected_id`,
+// 0 when not known). The handle's attributes show a link when the system opened the link
+// itself. Some systems open a link's target even so (Wine, for a host's symbolic link); the
+// target's file id is another one.
+UniqueHandle OpenChildDirectory(HANDLE parent, const std::wstring& name, LONGLONG expected_id) {
+  UniqueHandle dir;
+  if (!OpenRelative(parent, name, kListAccess,
+                    FILE_OPEN_REPARSE_POINT | FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT,
+                    &dir)) {
+    return {};
+  }
+  FILE_ATTRIBUTE_TAG_INFORMATION opened{};
+  IO_STATUS_BLOCK io{};
+  if (!NT_SUCCESS(Nt().query_information_file(dir.Get(), &io, &opened, sizeof opened,
+                                              FileAttributeTagInformation)) ||
+      IsLink(opened.FileAttributes, opened.ReparseTag)) {
+    return {};
+  }
+  if (expected_id != 0) {
+    FILE_INTERNAL_INFORMATION id{};
+    if (!NT_SUCCESS(
+            Nt().query_information_file(dir.Get(), &io, &id, sizeof id, FileInternalInformation)) ||
+        (id.IndexNumber.QuadPart != 0 && id.IndexNumber.QuadPart != expected_id)) {
+      return {};
+    }
+  }
+  return dir;
 }
 
-// The length of an entry whose own attributes, tag and length are known.
-std::optional<std::int64_t> EntryLength(DWORD attributes, DWORD reparse_tag, DWORD high,
-                                        DWORD low, const std::string& path) {
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
-  if (IsLink(attributes, reparse_tag)) return LengthThroughLink(Win32LongPath(path));
-  return LengthOf(high, low);
+// The length of what the link `name` inside `dir` leads to; none for a directory or when
+// the link leads nowhere.
+std::optional<std::int64_t> LengthThroughLink(HANDLE dir, const std::wstring& name) {
+  UniqueHandle file;
+  if (!OpenRelative(dir, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SYNCHRONOUS_IO_NONALERT,
+                    &file)) {
+    return std::nullopt;
+  }
+  FILE_STANDARD_INFORMATION info{};
+  IO_STATUS_BLOCK io{};
+  if (!NT_SUCCESS(Nt().query_information_file(file.Get(), &io, &info, sizeof info,
+                                              FileStandardInformation)) ||
+      info.Directory) {
+    return std::nullopt;
+  }
+  return info.EndOfFile.QuadPart;
+}
+
+// The file ids of a directory's subdirectories (not links, nor "." and ".."), by name.
+using SubdirectoryIds = std::unordered_map<std::string, LONGLONG>;
+
+// Reads every entry of the directory open as `dir` into `entries`, and the ids of its
+// subdirectories into `subdirectories`. False when not even the first read worked.
+bool ReadEntries(HANDLE dir, bool with_lengths, DirectoryEntries* entries,
+                 SubdirectoryIds* subdirectories) {
+  // ULONGLONG, so that every record in it is aligned as the system writes it.
+  const std::unique_ptr<ULONGLONG[]> buffer(new ULONGLONG[kReadBytes / sizeof(ULONGLONG)]);
+  std::string name;
+  std::wstring link_name;
+  for (bool first = true;; first = false) {
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS status =
+        Nt().query_directory_file(dir, nullptr, nullptr, nullptr, &io, buffer.get(), kReadBytes,
+                                  FileIdFullDirectoryInformation, FALSE, nullptr, first);
+    // Whether the entries ended or the read failed, the search is over: reading on after a
+    // failure could give the same entries again.
+    if (status == kNoMoreFiles) return true;
+    if (!NT_SUCCESS(status) || io.Information == 0) return !first;
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
+    for (std::size_t offset = 0;;) {
+      const auto* info = reinterpret_cast<const FILE_ID_FULL_DIR_INFORMATION*>(bytes + offset);
+      const std::u16string_view units = Units(info->FileName, info->FileNameLength);
+      name.clear();
+      AppendWtf8(name, units);
+      const ULONG attributes = info->FileAttributes;
+      // For a reparse point, EaSize holds its tag.
+      const ULONG tag = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? info->EaSize : 0;
+      const bool link = IsLink(attributes, tag);
+      const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      std::optional<std::int64_t> length;
+      if (with_lengths && !directory) {
+        if (link) {
+          link_name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
+          length = LengthThroughLink(dir, link_name);
+        } else {
+          length = info->EndOfFile.QuadPart;
+        }
+      }
+      if (directory && !link && name != "." && name != "..") {
+        subdirectories->insert_or_assign(name, info->FileId.QuadPart);
+      }
+      entries->Add(name, link ? attributes & ~kDirectoryAttribute : attributes, length);
+      if (info->NextEntryOffset == 0) break;
+      offset += info->NextEntryOffset;
+    }
+  }
+}
+
+// Splits the part of a path below the walked directory into its components.
+std::vector<std::string_view> Components(std::string_view rel) {
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  while (start < rel.size()) {
+    std::size_t end = rel.find('\\', start);
+    if (end == std::string_view::npos) end = rel.size();
+    if (end > start) components.push_back(rel.substr(start, end - start));
+    start = end + 1;
+  }
+  return components;
 }
 
 }  // namespace
 
-std::string EnginePathFromWide(std::wstring_view path) {
-  std::u16string units(path.begin(), path.end());
-  return Wtf8FromUtf16(units);
-}
+// The directories of a walk held open as the parents of directories still to be searched.
+struct Win32FileSystem::Walk {
+  // Bounds the handles a wide walk holds; a directory whose parent is not held is reached
+  // from the nearest one that is, one component at a time.
+  static constexpr std::size_t kMaxHeld = 256;
 
-std::wstring WideFromEnginePath(std::string_view path) {
-  const std::u16string units = Utf16FromWtf8(path);
-  return std::wstring(units.begin(), units.end());
-}
+  struct Held {
+    SharedHandle handle;
+    SubdirectoryIds subdirectories_to_come;
+  };
 
-std::wstring Win32LongPath(std::string_view path) {
-  std::wstring wide = WideFromEnginePath(path);
-  if (wide.starts_with(kLongPrefix) || wide.starts_with(L"\\\\.\\")) return wide;
-  if (NeedsMakingWhole(wide)) wide = MadeWhole(wide);
-  if (IsDriveAbsolute(wide)) return std::wstring(kLongPrefix).append(wide);
-  if (wide.size() > 2 && IsSeparator(wide[0]) && IsSeparator(wide[1])) {
-    return std::wstring(kLongUncPrefix).append(wide, 2);
-  }
-  return wide;
-}
+  std::string root;  // ends in '\'; empty outside a walk
+  std::mutex mutex;
+  std::unordered_map<std::string, Held> held;  // by path, ending in '\'
 
-struct Win32FileSystem::Search {
-  ~Search() { Close(); }
-
-  void Close() {
-    if (find != INVALID_HANDLE_VALUE) FindClose(find);
-    find = INVALID_HANDLE_VALUE;
-    name.clear();
-  }
-
-  bool IsLastName(const std::string& full_path) const {
-    return find != INVALID_HANDLE_VALUE && full_path.size() == path.size() + name.size() &&
-           full_path.compare(path.size(), name.size(), name) == 0 &&
-           full_path.compare(0, path.size(), path) == 0;
-  }
-
-  void TakeName(std::string* out) {
-    units.assign(data.cFileName, data.cFileName + wcsnlen(data.cFileName, MAX_PATH));
-    name.clear();
-    AppendWtf8(name, units);
-    out->assign(name);
+  // The handle of the held directory `path`, if any. With a `child`, that subdirectory counts
+  // as opened: its id as the search of `path` gave it goes to `child_id`, and the directory
+  // is let go of after its last subdirectory.
+  SharedHandle Find(const std::string& path, std::string_view child = {},
+                    LONGLONG* child_id = nullptr) {
+    std::lock_guard lock(mutex);
+    const auto found = held.find(path);
+    if (found == held.end()) return nullptr;
+    SharedHandle handle = found->second.handle;
+    if (child_id != nullptr) {
+      SubdirectoryIds& to_come = found->second.subdirectories_to_come;
+      const auto id = to_come.find(std::string(child));
+      if (id != to_come.end()) {
+        *child_id = id->second;
+        to_come.erase(id);
+      }
+      if (to_come.empty()) held.erase(found);
+    }
+    return handle;
   }
 
-  HANDLE find = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAW data{};
-  std::string path;  // ends in '\'
-  std::string name;  // the name given last
-  std::u16string units;
+  void Hold(const std::string& path, SharedHandle handle, SubdirectoryIds subdirectories) {
+    std::lock_guard lock(mutex);
+    if (held.size() < kMaxHeld) {
+      held.try_emplace(path, Held{std::move(handle), std::move(subdirectories)});
+    }
+  }
+
+  bool Below(const std::string& dir_path) const {
+    return !root.empty() && dir_path.size() > root.size() &&
+           dir_path.compare(0, root.size(), root) == 0;
+  }
+
+  // Opens `dir_path` for its search: from its parent's handle, without following a link at
+  // any step, when it lies below the walked directory; else by its path.
+  SharedHandle Open(const std::string& dir_path) {
+    const std::vector<std::string_view> components =
+        Below(dir_path) ? Components(std::string_view(dir_path).substr(root.size()))
+                        : std::vector<std::string_view>{};
+    if (components.empty()) return std::make_shared<UniqueHandle>(OpenDirectoryByPath(dir_path));
+
+    // The path of the first `count` components, ending in '\'.
+    const auto path_of = [&](std::size_t count) {
+      if (count == 0) return root;
+      const std::string_view last = components[count - 1];
+      return dir_path.substr(
+          0, static_cast<std::size_t>(last.data() - dir_path.data()) + last.size() + 1);
+    };
+    // The nearest held ancestor: nearly always the parent itself.
+    std::size_t next = components.size() - 1;  // the component opened next
+    LONGLONG expected_id = 0;
+    SharedHandle parent = Find(path_of(next), components[next], &expected_id);
+    while (parent == nullptr && next > 0) parent = Find(path_of(--next));
+    if (parent == nullptr) parent = std::make_shared<UniqueHandle>(OpenDirectoryByPath(root));
+
+    for (; next < components.size() && parent->Valid(); ++next) {
+      const bool last = next + 1 == components.size();
+      parent = std::make_shared<UniqueHandle>(OpenChildDirectory(
+          parent->Get(), WideFromEnginePath(components[next]), last ? expected_id : 0));
+    }
+    return parent;
+  }
 };
 
-Win32FileSystem::Win32FileSystem() : search_(std::make_unique<Search>()) {}
+Win32FileSystem::Win32FileSystem() : walk_(std::make_unique<Walk>()) {}
 
 Win32FileSystem::~Win32FileSystem() = default;
 
-void Win32FileSystem::EndSearch() { search_->Close(); }
-
-bool Win32FileSystem::StartSearch(const std::string& dir_path, std::string* name) {
-  EndSearch();
-  std::wstring pattern = Win32LongPath(dir_path);
-  if (pattern.empty() || pattern.back() != L'\\') pattern.push_back(L'\\');
-  pattern.push_back(L'*');
-  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &search_->data,
-                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  search_->find = find;
-  search_->path = dir_path;
-  if (search_->path.empty() || search_->path.back() != '\\') search_->path.push_back('\\');
-  search_->TakeName(name);
-  return true;
+void Win32FileSystem::BeginWalk(const std::string& root) {
+  EndWalk();
+  walk_->root = root;
+  if (!walk_->root.empty() && walk_->root.back() != '\\') walk_->root += '\\';
 }
 
-bool Win32FileSystem::NextName(std::string* name) {
-  if (search_->find == INVALID_HANDLE_VALUE) return false;
-  // Whether the search reached its end or failed, it is over: carrying on after a failure
-  // could give the same names again.
-  if (!FindNextFileW(search_->find, &search_->data)) {
-    EndSearch();
+void Win32FileSystem::EndWalk() {
+  std::lock_guard lock(walk_->mutex);
+  walk_->held.clear();
+  walk_->root.clear();
+}
+
+bool Win32FileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
+                                      DirectoryEntries* entries) {
+  entries->Clear();
+  SharedHandle dir = walk_->Open(dir_path);
+  if (!dir->Valid()) return false;
+  SubdirectoryIds subdirectories;
+  if (!ReadEntries(dir->Get(), with_lengths, entries, &subdirectories)) {
+    entries->Clear();
     return false;
   }
-  search_->TakeName(name);
+  if (!subdirectories.empty() && (dir_path == walk_->root || walk_->Below(dir_path))) {
+    walk_->Hold(dir_path, std::move(dir), std::move(subdirectories));
+  }
   return true;
-}
-
-std::optional<std::uint32_t> Win32FileSystem::Attributes(const std::string& path) {
-  if (search_->IsLastName(path)) {
-    return EntryAttributes(search_->data.dwFileAttributes, search_->data.dwReserved0);
-  }
-  const std::wstring long_path = Win32LongPath(path);
-  const DWORD attributes = GetFileAttributesW(long_path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-  const DWORD tag =
-      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? ReparseTagOf(long_path) : 0;
-  return EntryAttributes(attributes, tag);
-}
-
-std::optional<std::int64_t> Win32FileSystem::FileLength(const std::string& path) {
-  if (path.empty() || path.back() == '\\') return std::nullopt;
-  if (search_->IsLastName(path)) {
-    const WIN32_FIND_DATAW& data = search_->data;
-    return EntryLength(data.dwFileAttributes, data.dwReserved0, data.nFileSizeHigh,
-                       data.nFileSizeLow, path);
-  }
-  const std::wstring long_path = Win32LongPath(path);
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(long_path.c_str(), GetFileExInfoStandard, &data)) {
-    return std::nullopt;
-  }
-  const DWORD tag =
-      (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? ReparseTagOf(long_path) : 0;
-  return EntryLength(data.dwFileAttributes, tag, data.nFileSizeHigh, data.nFileSizeLow, path);
 }
 
 char16_t* Win32FileSystem::WriteDisplayText(char16_t* out, std::string_view path) const {

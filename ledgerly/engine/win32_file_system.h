@@ -1,18 +1,21 @@
-// The file system of Windows, read only. A search is FindFirstFileExW / FindNextFileW (basic
-// information, large fetches), and the attributes and the 64-bit length of the name it just
-// gave come from the search's own data, so a listing with sizes costs no call per file.
-// Paths are UTF-16 carried as WTF-8 (wtf8.h), so that a name with an unpaired surrogate is
-// still walked; they are handed to the system in the \\?\ form, so paths longer than
-// MAX_PATH work.
+// The file system of Windows, read only. A directory is opened as a handle and read through
+// it with NtQueryDirectoryFile in large batches; each entry's attributes, 64-bit length and
+// reparse tag come with its name, so a listing with sizes costs no call per file (but one
+// open of the target of each file link). Paths are UTF-16 carried as WTF-8 (win32_paths.h),
+// so that a name with an unpaired surrogate is still walked; a directory opened by its whole
+// path is named in the \\?\ form, so paths longer than MAX_PATH work.
 //
 // A link (a symbolic link, a junction, any reparse point that stands for another name) is an
 // entry of its own: a file, never searched into, so a junction loop cannot make a walk
 // endless. The length of a file link is that of its target; a link to a directory and a
 // dangling link have none.
 //
-// BeginWalk's guard is not kept here: a search opens its directory by path, so a directory
-// swapped for a junction in the moment between its parent's search and its own would be
-// searched through once. Links the searches report are never followed.
+// During a walk, each directory below the walked one is opened relative to its parent's
+// handle without following a reparse point, and refused when what was opened is such a link
+// or not the directory the parent's search reported (its file id differs), so a directory
+// swapped for a link after its parent's search is not searched through. The handles of
+// directories whose subdirectories are still to come are held (a bounded number, shared by
+// the threads that search) until their last subdirectory is opened or the walk ends.
 #pragma once
 
 #include <memory>
@@ -30,30 +33,19 @@ class Win32FileSystem final : public FileSystem {
   Win32FileSystem(const Win32FileSystem&) = delete;
   Win32FileSystem& operator=(const Win32FileSystem&) = delete;
 
-  bool StartSearch(const std::string& dir_path, std::string* name) override;
-  bool NextName(std::string* name) override;
-  std::optional<std::uint32_t> Attributes(const std::string& path) override;
-  std::optional<std::int64_t> FileLength(const std::string& path) override;
+  void BeginWalk(const std::string& root) override;
+  void EndWalk() override;
+  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+                       DirectoryEntries* entries) override;
 
   char Separator() const override { return '\\'; }
   // Names are UTF-16: an unpaired surrogate shows as U+FFFD, control characters as '?'.
   char16_t* WriteDisplayText(char16_t* out, std::string_view path) const override;
 
  private:
-  struct Search;
+  struct Walk;
 
-  void EndSearch();
-
-  std::unique_ptr<Search> search_;
+  std::unique_ptr<Walk> walk_;
 };
-
-// A path as Windows gives it (UTF-16, valid or not) in the engine's form, and back.
-std::string EnginePathFromWide(std::wstring_view path);
-std::wstring WideFromEnginePath(std::string_view path);
-
-// The form of an engine path that Win32 calls take at any length: "C:\dir" becomes
-// "\\?\C:\dir" and "\\server\share" "\\?\UNC\server\share"; a relative path, one rooted on
-// the current drive, or one with "." or ".." components or '/' is made whole first.
-std::wstring Win32LongPath(std::string_view path);
 
 }  // namespace ledgerly

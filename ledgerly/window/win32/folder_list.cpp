@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "wide_text.h"
-#include "win32_file_system.h"
+#include "win32_paths.h"
 
 namespace ledgerly {
 namespace {

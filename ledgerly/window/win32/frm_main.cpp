@@ -10,7 +10,7 @@
 #include "registry_options.h"
 #include "resource_ids.h"
 #include "wide_text.h"
-#include "win32_file_system.h"
+#include "win32_paths.h"
 #include "window_geometry.h"
 
 namespace ledgerly {
