@@ -357,7 +357,7 @@ TEST(DirectoryReadAheadTest, StartsOnlyOnceASearchWaits) {
     for (int i = 0; i < 20; ++i) fs.AddFile("/r/d" + std::to_string(i) + "/f", 1);
     const std::thread::id walk_thread = std::this_thread::get_id();
     std::atomic<int> on_other_threads = 0;
-    fs.on_start_search = [&](const std::string& dir) {
+    fs.on_start_search = [&](const std::string&) {
       if (std::this_thread::get_id() != walk_thread) ++on_other_threads;
       if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };

@@ -361,6 +361,28 @@ char16_t* Win32FileSystem::WriteDisplayText(char16_t* out, std::string_view path
   return WriteWtf8DisplayText(out, path);
 }
 
+bool Win32FileSystem::ReadSubfolders(const std::string& dir_path,
+                                     std::vector<std::string>* names) {
+  names->clear();
+  // The long form reaches folders deeper than MAX_PATH, as the listing itself does.
+  std::wstring pattern = Win32LongPath(dir_path);
+  if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW data;
+  HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories,
+                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    const std::wstring_view name = data.cFileName;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") {
+      names->push_back(EnginePathFromWide(name));
+    }
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+  return true;
+}
+
 std::unique_ptr<FileSystem> NewNativeFileSystem() { return std::make_unique<Win32FileSystem>(); }
 
 }  // namespace ledgerly

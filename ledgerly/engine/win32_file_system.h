@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "file_system.h"
@@ -35,6 +36,8 @@ class Win32FileSystem final : public FileSystem {
 
   void BeginWalk(const std::string& root) override;
   void EndWalk() override;
+  // A junction or a link to a folder shows as the folder it stands for.
+  bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override;
   bool SearchDirectory(const std::string& dir_path, bool with_lengths,
                        DirectoryEntries* entries) override;
 

@@ -11,7 +11,6 @@
 //   set-clipboard TEXT                    puts TEXT on the clipboard
 //   shot TITLE FILE.png                   the window as it is on the screen
 //   tooltip TITLE                         the text of the tooltip the window shows now
-//   pointer                               the pointer's shape now: hand, arrow, wait or other
 //   close TITLE                           what the close box sends
 //   end-session TITLE                     what the end of the user's session sends
 //   first-batch EXE FOLDER                starts ledgerly EXE in FOLDER; time to its first batch
@@ -72,7 +71,6 @@ int main(int argc, char* argv[]) {
   if (command == "set-clipboard" && argc == 3) return SetClipboardText(argv[2]);
   if (command == "shot" && argc == 4) return SaveWindowShot(RequireTopLevel(argv[2]), argv[3]);
   if (command == "tooltip" && argc == 3) return PrintShownTooltip(RequireTopLevel(argv[2]));
-  if (command == "pointer" && argc == 2) return PrintPointer();
   if (command == "close" && argc == 3) {
     PostCloseBox(RequireTopLevel(argv[2]));
     return 0;

@@ -104,22 +104,6 @@ int PrintShownTooltip(HWND window) {
   return 0;
 }
 
-int PrintPointer() {
-  CURSORINFO info{};
-  info.cbSize = sizeof(info);
-  if (!GetCursorInfo(&info)) return 1;
-  const char* shape = "other";
-  if (info.hCursor == LoadCursorW(nullptr, IDC_HAND)) {
-    shape = "hand";
-  } else if (info.hCursor == LoadCursorW(nullptr, IDC_ARROW)) {
-    shape = "arrow";
-  } else if (info.hCursor == LoadCursorW(nullptr, IDC_WAIT)) {
-    shape = "wait";
-  }
-  std::printf("pointer=%s\n", shape);
-  return 0;
-}
-
 void PrintWindowDump(HWND window) {
   RECT client{};
   GetClientRect(window, &client);

@@ -10,5 +10,3 @@ void PrintWindowFacts(HWND window);
 void PrintWindowDump(HWND window);
 // The text of the tooltip that `window`'s thread shows now; 1 when none is shown.
 int PrintShownTooltip(HWND window);
-// "pointer=hand", "arrow", "wait" or "other": the system's pointer as it is now.
-int PrintPointer();

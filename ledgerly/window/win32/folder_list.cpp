@@ -21,30 +21,10 @@ std::wstring FullPath(const std::wstring& path) {
   return full;
 }
 
-// The names of the subfolders of `folder`, or false when it cannot be read.
-bool ReadSubfolders(const std::wstring& folder, std::vector<std::u16string>* names) {
-  // The long form reaches folders deeper than MAX_PATH, as the listing itself does.
-  std::wstring pattern = Win32LongPath(EnginePathFromWide(folder));
-  if (pattern.back() != L'\\') pattern += L'\\';
-  pattern += L'*';
-  WIN32_FIND_DATAW data;
-  HANDLE search =
-      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories,
-                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  do {
-    const std::wstring_view name = data.cFileName;
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") {
-      names->push_back(ToU16(name));
-    }
-  } while (FindNextFileW(search, &data));
-  FindClose(search);
-  return true;
-}
-
 }  // namespace
 
-HWND FolderList::Create(HWND parent, int id, HINSTANCE instance) {
+HWND FolderList::Create(HWND parent, int id, HINSTANCE instance, FileSystem& file_system) {
+  file_system_ = &file_system;
   list_ = CreateWindowExW(
       WS_EX_CLIENTEDGE, L"LISTBOX", L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | LBS_NOTIFY |
@@ -63,8 +43,11 @@ bool FolderList::SetPath(const std::wstring& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return false;
   }
+  std::vector<std::string> names;
+  if (!file_system_->ReadSubfolders(EnginePathFromWide(full), &names)) return false;
   std::vector<std::u16string> subfolders;
-  if (!ReadSubfolders(full, &subfolders)) return false;
+  subfolders.reserve(names.size());
+  for (const std::string& name : names) subfolders.push_back(ToU16(WideFromEnginePath(name)));
 
   path_ = full;
   rows_ = FolderRows(ToU16(full), std::move(subfolders), u'\\');

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "file_system.h"
 #include "folder_rows.h"
 
 namespace ledgerly {
 
 class FolderList {
  public:
-  HWND Create(HWND parent, int id, HINSTANCE instance);
+  // The list reads folders through `file_system`, which outlives it.
+  HWND Create(HWND parent, int id, HINSTANCE instance, FileSystem& file_system);
   HWND hwnd() const { return list_; }
 
   // The folder the list is on, "C:\" for a root.
@@ -35,6 +37,7 @@ class FolderList {
 
  private:
   HWND list_ = nullptr;
+  FileSystem* file_system_ = nullptr;
   std::wstring path_;
   std::vector<FolderRow> rows_;
   int item_height_ = 16;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "win32_file_system.h"
+
 namespace ledgerly {
 namespace {
 
@@ -21,8 +23,9 @@ TEST(FolderList, SettingThePathItIsOnReadsNothing) {
 
   HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
+  Win32FileSystem file_system;
   FolderList list;
-  ASSERT_NE(list.Create(parent, 1, GetModuleHandleW(nullptr)), nullptr);
+  ASSERT_NE(list.Create(parent, 1, GetModuleHandleW(nullptr), file_system), nullptr);
   auto rows = [&] { return SendMessageW(list.hwnd(), LB_GETCOUNT, 0, 0); };
 
   ASSERT_TRUE(list.SetPath(root.wstring()));

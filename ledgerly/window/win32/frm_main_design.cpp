@@ -66,7 +66,7 @@ void frmMain::CreateControls(HINSTANCE instance) {
     const std::wstring text(item.begin(), item.end());
     SendMessageW(driveMain, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
-  dirMain.Create(window_, IDC_DIR_MAIN, instance);
+  dirMain.Create(window_, IDC_DIR_MAIN, instance, *environment_.file_system);
   txtMain = CreateChild(window_, instance, L"EDIT",
                         WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS | ES_MULTILINE |
                             ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,

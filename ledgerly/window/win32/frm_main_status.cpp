@@ -1,8 +1,9 @@
 // frmMain's part in where the user stands in a listing: lblInfo's tooltip and its hand
 // pointer while a next batch exists, Edit > Show Next Batch offered only then, and Edit >
 // Copy Whole Listing, which offers the clipboard the whole listing or nothing.
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <commctrl.h>
 
 #include <algorithm>
 

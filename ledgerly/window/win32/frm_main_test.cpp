@@ -24,15 +24,14 @@ class FailingFileSystem : public FileSystem {
  public:
   mutable bool fail_next = false;
 
-  bool StartSearch(const std::string& dir_path, std::string* name) override {
-    return real_.StartSearch(dir_path, name);
+  void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
+  void EndWalk() override { real_.EndWalk(); }
+  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+                       DirectoryEntries* entries) override {
+    return real_.SearchDirectory(dir_path, with_lengths, entries);
   }
-  bool NextName(std::string* name) override { return real_.NextName(name); }
-  std::optional<std::uint32_t> Attributes(const std::string& path) override {
-    return real_.Attributes(path);
-  }
-  std::optional<std::int64_t> FileLength(const std::string& path) override {
-    return real_.FileLength(path);
+  bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override {
+    return real_.ReadSubfolders(dir_path, names);
   }
   char Separator() const override {
     if (fail_next) {
@@ -164,6 +163,40 @@ TEST_F(FrmMainTest, ADoubleClickOnTheLabelShowsTheNextBatchOnly) {
   }
   EXPECT_EQ(Listing(form).substr(0, 4), L"1413");  // the second batch, not the third
   EXPECT_EQ(WindowText(label), L"More files.  Click here to show next batch.");
+}
+
+// The pointer over lblInfo is the hand while a next batch exists, and only then. Read here in
+// the form's own process: under Wine a pointer handle means nothing in another process.
+TEST_F(FrmMainTest, ThePointerOverTheLabelIsTheHandAndTheMenuOffersTheNextBatchWhileOneExists) {
+  const fs::path many = root_ / L"many";
+  fs::create_directories(many);
+  for (int i = 0; i < 600; ++i) {  // lines of 100 characters: two batches
+    std::ofstream(many / (std::to_wstring(1000 + i) + std::wstring(94, L'n')));
+  }
+  environment_.program_dir = many.wstring();
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  HWND label = Control(form, IDC_LBL_INFO);
+  const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+  auto pointer_over = [&](HWND control) {
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SendMessageW(form.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(control),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  EXPECT_NE(pointer_over(label), hand) << "before any listing";
+  Tick(form);
+  EXPECT_EQ(pointer_over(label), hand) << "first of two batches";
+  const auto next_offered = [&] {
+    return (GetMenuState(GetMenu(form.hwnd()), IDM_NEXT_BATCH, MF_BYCOMMAND) & MF_GRAYED) == 0;
+  };
+  EXPECT_TRUE(next_offered());
+  EXPECT_NE(pointer_over(Control(form, IDC_TXT_MAIN)), hand) << "over the text box";
+  SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_LBL_INFO, STN_CLICKED),
+               reinterpret_cast<LPARAM>(label));
+  ASSERT_EQ(Listing(form).substr(0, 4), L"1413");
+  EXPECT_NE(pointer_over(label), hand) << "the last batch";
+  EXPECT_FALSE(next_offered());
 }
 
 TEST_F(FrmMainTest, NoReadableStartFolderOpensTheFirstReadableDriveAtItsRoot) {
