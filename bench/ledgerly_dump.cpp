@@ -37,13 +37,18 @@ int Usage() {
   return 2;
 }
 
+// The listing takes an empty path for the root, which a command line never means by it.
+int EmptyPath(const char* what) {
+  std::fprintf(stderr, "ledgerly-dump: the %s is missing: its path is empty\n", what);
+  return 2;
+}
+
 // The check marks come from the command line.
 int DumpListing(const std::set<Option>& checked, const std::string& dir) {
   const std::unique_ptr<FileSystem> file_system = NewNativeFileSystem();
   SilentListingWindow window(checked);
   Listing listing(*file_system, window);
   listing.sLastPath = dir;
-  UseBinaryStandardOutput();
 
   StdoutWriter output;
   listing.RefreshListing();
@@ -88,6 +93,7 @@ int DumpListing(const std::set<Option>& checked, const std::string& dir) {
 
 int main(int argc, char** argv) {
   using ledgerly::Option;
+  ledgerly::UseBinaryOutput();
   std::set<Option> checked{Option::kExtension, Option::kSort};
   const std::vector<std::string> args = ledgerly::CommandLineArguments(argc, argv);
   const std::string* dir = nullptr;
@@ -95,7 +101,8 @@ int main(int argc, char** argv) {
     const std::string_view arg = args[i];
     if (arg == "--sort-lines") {
       if (args.size() != 3 || i != 1) return ledgerly::Usage();
-      return ledgerly::SortLinesMain(args[2].c_str());
+      if (args[2].empty()) return ledgerly::EmptyPath("file to sort");
+      return ledgerly::SortLinesMain(args[2]);
     } else if (arg == "--no-extensions") {
       checked.erase(Option::kExtension);
     } else if (arg == "--sizes") {
@@ -111,6 +118,7 @@ int main(int argc, char** argv) {
     }
   }
   if (dir == nullptr) return ledgerly::Usage();
+  if (dir->empty()) return ledgerly::EmptyPath("directory to list");
   try {
     return ledgerly::DumpListing(checked, *dir);
   } catch (const std::bad_alloc&) {
