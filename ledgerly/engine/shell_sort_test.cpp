@@ -121,14 +121,15 @@ TEST(OrderEqualRunsAsShellSortTest, GivesTheOrderOfThePlainPasses) {
   // Counts with gaps that all halve evenly and counts with odd gaps on the way.
   for (std::size_t count : {0, 1, 2, 3, 5, 6, 17, 64, 100, 256, 1000, 1024, 4096, 30000, 32768}) {
     // Few values (classes long enough for the radix sort of a run), many values, the worst
-    // case of the gaps, and all different but for one, a few and 3 % pairs.
+    // case of the gaps, and all different but for one, 30 and 3 % pairs.
     std::vector<std::vector<std::uint32_t>> shapes;
     for (std::uint32_t spread : {4u, static_cast<std::uint32_t>(count + 1)}) {
       std::vector<std::uint32_t> values;
       for (std::size_t k = 0; k < count; ++k) values.push_back(random() % spread);
       shapes.push_back(values);
     }
-    shapes.push_back(Interleaved(count, random));
+    // The plain passes take quadratic time on the worst case: not too many items.
+    if (count <= 4096) shapes.push_back(Interleaved(count, random));
     for (std::size_t pairs : {std::size_t{1}, std::size_t{30}, count * 3 / 100}) {
       shapes.push_back(DistinctWithPairs(count, pairs, random));
     }
