@@ -46,9 +46,9 @@ struct EqualRun {
 
 // `order` holds the positions (counted from 0) of a list's items in ascending order, equal
 // items next to each other, and `runs` some of the ranges of equal items in it, each range
-// whole, in ascending order. Puts the items of each run into the order that ShellSortArray would leave them in.
-// Items that are equal but in no run keep the order they have: give a run for every range
-// whose items differ in anything that matters. Takes time in proportion to the count times
+// whole, in ascending order. Puts the items of each run into the order that ShellSortArray would
+// leave them in. Items that are equal but in no run keep the order they have: give a run for every
+// range whose items differ in anything that matters. Takes time in proportion to the count times
 // the number of passes, whatever the order of the items.
 void OrderEqualRunsAsShellSort(std::vector<std::uint32_t>& order,
                                const std::vector<EqualRun>& runs);
