@@ -39,12 +39,17 @@ int Usage() {
   return 2;
 }
 
+// The listing takes an empty path for the root, which a command line never means by it.
+int EmptyPath(const char* what) {
+  std::fprintf(stderr, "ledgerly-dump: the %s is missing: its path is empty\n", what);
+  return 2;
+}
+
 // The options come from the command line.
 int DumpListing(const ListingOptions& options, const std::string& dir) {
   const std::unique_ptr<FileSystem> file_system = NewNativeFileSystem();
   SilentListingWindow window;
   Listing listing(*file_system, window);
-  UseBinaryStandardOutput();
 
   StdoutWriter output;
   listing.RefreshListing(dir, options);
@@ -88,6 +93,7 @@ int DumpListing(const ListingOptions& options, const std::string& dir) {
 }  // namespace ledgerly
 
 int main(int argc, char** argv) {
+  ledgerly::UseBinaryOutput();
   ledgerly::ListingOptions options;
   options.extensions = true;
   options.sorted = true;
@@ -97,7 +103,8 @@ int main(int argc, char** argv) {
     const std::string_view arg = args[i];
     if (arg == "--sort-lines") {
       if (args.size() != 3 || i != 1) return ledgerly::Usage();
-      return ledgerly::SortLinesMain(args[2].c_str());
+      if (args[2].empty()) return ledgerly::EmptyPath("file to sort");
+      return ledgerly::SortLinesMain(args[2]);
     } else if (arg == "--no-extensions") {
       options.extensions = false;
     } else if (arg == "--sizes") {
@@ -119,6 +126,7 @@ int main(int argc, char** argv) {
     }
   }
   if (dir == nullptr) return ledgerly::Usage();
+  if (dir->empty()) return ledgerly::EmptyPath("directory to list");
   try {
     return ledgerly::DumpListing(options, *dir);
   } catch (const std::bad_alloc&) {

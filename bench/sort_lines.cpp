@@ -1,6 +1,5 @@
 #include "sort_lines.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "display_text.h"
+#include "dump_platform.h"
 #include "entry_list.h"
 #include "listing_sort.h"
 #include "stdout_writer.h"
@@ -29,8 +29,8 @@ double MillisecondsSince(Clock::time_point since) {
 // Appends the lines of the file at `path` to `col`, reading it a block at a time so that
 // the file's bytes are never held whole beside its lines. False, with errno set, when the
 // file cannot be read.
-bool ReadLines(const char* path, EntryList& col) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+bool ReadLines(const std::string& path, EntryList& col) {
+  const int fd = OpenForReading(path);
   if (fd < 0) return false;
   std::string block(std::size_t{1} << 20, '\0');
   std::u16string line;
@@ -71,12 +71,13 @@ bool ReadLines(const char* path, EntryList& col) {
 
 }  // namespace
 
-int SortLinesMain(const char* path) {
+int SortLinesMain(const std::string& path) {
   try {
     Clock::time_point start = Clock::now();
     EntryList col;
     if (!ReadLines(path, col)) {
-      std::fprintf(stderr, "ledgerly-dump: cannot read %s: %s\n", path, std::strerror(errno));
+      std::fprintf(stderr, "ledgerly-dump: cannot read %s: %s\n", path.c_str(),
+                   std::strerror(errno));
       return 1;
     }
     const double read_ms = MillisecondsSince(start);
@@ -112,9 +113,10 @@ int SortLinesMain(const char* path) {
                  read_ms, sort_ms, write_ms, MillisecondsSince(start), count);
     return 0;
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "ledgerly-dump: not enough memory to sort the lines of %s\n", path);
+    std::fprintf(stderr, "ledgerly-dump: not enough memory to sort the lines of %s\n",
+                 path.c_str());
   } catch (const std::length_error&) {
-    std::fprintf(stderr, "ledgerly-dump: %s holds more text than a listing can\n", path);
+    std::fprintf(stderr, "ledgerly-dump: %s holds more text than a listing can\n", path.c_str());
   }
   return 1;
 }

@@ -1,11 +1,8 @@
 #include "listing_sort.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,33 +21,6 @@ using LineIndex = std::uint32_t;
 // once the first bytes are sorted most groups hold only a dozen or two lines, and each
 // group's lines are asked for from its start, so that small groups are fetched as well.
 constexpr std::size_t kFetchAhead = 8;
-
-// Sorts a chain of ranked lines stably by rank, eleven bits of the rank at a time, in time
-// linear in its length.
-class RankChainSort {
- public:
-  explicit RankChainSort(std::uint64_t largest_rank)
-      : rank_bits_(static_cast<int>(std::bit_width(largest_rank))) {}
-
-  void operator()(std::vector<std::uint64_t>& chain) {
-    constexpr int kDigitBits = 11;
-    buffer_.resize(chain.size());
-    for (int shift = 0; shift < rank_bits_; shift += kDigitBits) {
-      std::array<std::size_t, (1u << kDigitBits) + 1> starts{};
-      const auto digit = [shift](std::uint64_t ranked) {
-        return ((ranked >> 32) >> shift) & ((1u << kDigitBits) - 1);
-      };
-      for (std::uint64_t ranked : chain) ++starts[digit(ranked) + 1];
-      for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
-      for (std::uint64_t ranked : chain) buffer_[starts[digit(ranked)]++] = ranked;
-      chain.swap(buffer_);
-    }
-  }
-
- private:
-  int rank_bits_;
-  std::vector<std::uint64_t> buffer_;
-};
 
 // One line during the sort: the next eight bytes of its natural key, and where its key
 // goes on. Keys are read from the lines themselves, eight bytes at a time as the sort goes
@@ -99,7 +69,11 @@ void NaturalOrder(const EntryList& col, std::vector<LineIndex>& order,
   std::vector<SortRecord> records(col.Count());
   for (std::size_t k = 0; k < records.size(); ++k) {
     const LineText line = col.Item(k + 1);
-    records[k] = {0, line.data(), static_cast<std::uint32_t>(line.size()), line.is_latin1(), 0,
+    records[k] = {0,
+                  line.data(),
+                  static_cast<std::uint32_t>(line.size()),
+                  line.is_latin1(),
+                  0,
                   static_cast<LineIndex>(k)};
   }
   equal_to_previous.assign(records.size(), false);
@@ -150,11 +124,10 @@ void NaturalOrder(const EntryList& col, std::vector<LineIndex>& order,
 }  // namespace
 
 // The Shell sort decides only where lines that are equal in natural order but differ end
-// up. So the lines are sorted once by their natural keys, each gets the rank of its class
-// of equal lines, and only when some class mixes different lines does the Shell sort run,
-// over the ranks, which compare exactly as IsStringLess compares the lines; its passes are
-// bounded so that no order of the lines makes it quadratic. When every class holds copies
-// of one line, all orders within a class look the same.
+// up. So the lines are sorted once by their natural keys, and only the classes of equal
+// lines that mix different lines are put into the Shell sort's order, by following the
+// places its passes give to every line, which counting finds without moving any. A class of
+// copies of one line looks the same in any order.
 void SortCollection(EntryList& col) {
   const std::size_t count = col.Count();
   if (count < 2) return;
@@ -178,26 +151,20 @@ void SortCollection(EntryList& col) {
   std::vector<bool> equal_to_previous;
   NaturalOrder(col, order, equal_to_previous);
 
-  bool mixed_class = false;
-  for (std::size_t k = 1; k < count && !mixed_class; ++k) {
-    mixed_class = equal_to_previous[k] && col.Item(order[k - 1] + 1) != col.Item(order[k] + 1);
-  }
-  if (mixed_class) {
-    // The rank in the high half, the line's position in the low half.
-    std::vector<std::uint64_t> ranked(count);
-    std::uint64_t rank = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-      if (k > 0 && !equal_to_previous[k]) ++rank;
-      ranked[order[k]] = (rank << 32) | order[k];
+  std::vector<EqualRun> mixed_classes;
+  for (std::size_t k = 1; k < count; ++k) {
+    if (!equal_to_previous[k]) continue;
+    const std::size_t begin = k - 1;
+    bool mixed = false;
+    for (; k < count && equal_to_previous[k]; ++k) {
+      mixed = mixed || col.Item(order[k - 1] + 1) != col.Item(order[k] + 1);
     }
-    // Long chains go straight to the radix sort: the insertions would cost more.
-    ShellSortBoundedWith(
-        ranked,
-        [](std::uint64_t picked, std::uint64_t other) { return (picked >> 32) < (other >> 32); },
-        RankChainSort(rank), ShellSortLimits{-1, 4096});
-    for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<LineIndex>(ranked[k]);
+    if (mixed) {
+      mixed_classes.push_back({static_cast<LineIndex>(begin), static_cast<LineIndex>(k)});
+    }
   }
   std::vector<bool>().swap(equal_to_previous);
+  OrderEqualRunsAsShellSort(order, mixed_classes);
   col.Reorder(order);
 }
 

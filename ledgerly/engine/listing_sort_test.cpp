@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "natural_order.h"
 #include "entry_lists.h"
+#include "natural_order.h"
 #include "reference_shell_sort.h"
 #include "shell_sort.h"
 
@@ -23,9 +22,8 @@ using testing::ListOf;
 
 // `lines` in the order of the plain Shell sort, the reference.
 std::vector<std::u16string> ShellSorted(std::vector<std::u16string> lines) {
-  ShellSortArray(lines, [](const std::u16string& a, const std::u16string& b) {
-    return IsStringLess(a, b);
-  });
+  ShellSortArray(
+      lines, [](const std::u16string& a, const std::u16string& b) { return IsStringLess(a, b); });
   return lines;
 }
 
@@ -64,8 +62,8 @@ TEST(SortCollectionTest, SortsTheExamples) {
 // UTF-16 collide too: U+00B5 folds to U+03BC, as U+039C does.
 std::u16string RandomLine(std::mt19937& random, int variety, const std::u16string& prefix) {
   static const std::vector<std::u16string> stems = {
-      u"a",      u"A",      u"b",      u"B",      u"Photo ", u"photo ", u"dir/",
-      u"DIR/",   u"x",      u"\u00E9", u"\u00C9", u"\u00B5", u"\u039C", u"\u03BC"};
+      u"a",    u"A", u"b",      u"B",      u"Photo ", u"photo ", u"dir/",
+      u"DIR/", u"x", u"\u00E9", u"\u00C9", u"\u00B5", u"\u039C", u"\u03BC"};
   static const std::vector<std::u16string> numbers = {u"1",   u"01", u"001", u"2", u"10",
                                                       u"010", u"9",  u"0",   u"00"};
   std::u16string line = prefix;
@@ -111,6 +109,51 @@ TEST(SortCollectionTest, GivesTheOrderOfThePlainSortOnLongLists) {
       lines.push_back(line + (random() % 2 ? u".JPG" : u".jpg"));
     }
     EXPECT_EQ(SortedByCollection(lines), ShellSorted(lines)) << count;
+  }
+}
+
+// Shuffled listing lines, all different in natural order, but `pairs` of them changed to
+// equal another line: one letter of its name in the other case, or a zero before its number.
+std::vector<std::u16string> ListingWithEqualPairs(std::size_t count, std::size_t pairs,
+                                                  std::mt19937& random) {
+  static const std::vector<std::u16string> albums = {u"Holiday", u"Garden", u"Work", u"Trip"};
+  static const std::vector<std::u16string> names = {u"Photo", u"IMG_", u"notes", u"Track "};
+  const auto number = [](std::size_t value) {
+    std::u16string digits;
+    for (char c : std::to_string(value)) digits += static_cast<char16_t>(c);
+    return digits;
+  };
+  std::vector<std::u16string> lines;
+  for (std::size_t k = 0; k < count; ++k) {
+    // k decides the line, so no two are equal.
+    lines.push_back(u"home/dir" + number(k % 7) + u"/" + albums[k / 7 % 4] + u" " +
+                    number(2010 + k / 28 % 15) + u"/" + names[k / 420 % 4] + number(k / 1680) +
+                    u".jpg - " + number(random() % 5000) + u"\r\n");
+  }
+  for (std::size_t k = 0; k < pairs; ++k) {
+    std::u16string copy = lines[2 * k];
+    const std::size_t name = copy.rfind(u'/') + 1;
+    if (k % 2 == 0) {
+      copy[name] = static_cast<char16_t>(copy[name] ^ 0x20);  // every name starts with a letter
+    } else {
+      copy.insert(copy.find_first_of(u"0123456789", name), u"0");
+    }
+    lines[2 * k + 1] = copy;
+  }
+  std::shuffle(lines.begin(), lines.end(), random);
+  return lines;
+}
+
+// Many lines with one, a few or 3 % of them equal in pairs, with counts whose gaps all halve
+// evenly and counts with odd gaps on the way.
+TEST(SortCollectionTest, GivesTheOrderOfThePlainSortOnListingsWithFewEqualPairs) {
+  std::mt19937 random(13);
+  for (std::size_t count : {16384, 20000}) {
+    for (std::size_t pairs : {std::size_t{1}, std::size_t{16}, count * 3 / 100}) {
+      const std::vector<std::u16string> lines = ListingWithEqualPairs(count, pairs, random);
+      EXPECT_EQ(SortedByCollection(lines), ShellSorted(lines))
+          << count << " lines, " << pairs << " pairs";
+    }
   }
 }
 

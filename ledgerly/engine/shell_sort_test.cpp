@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,29 +72,94 @@ std::vector<std::uint32_t> Interleaved(std::size_t count, std::mt19937& random) 
   return values;
 }
 
-TEST(ShellSortBoundedTest, GivesTheResultOfThePlainPassesWhateverTheBudget) {
+// All different but `pairs` values that a second item takes too.
+std::vector<std::uint32_t> DistinctWithPairs(std::size_t count, std::size_t pairs,
+                                             std::mt19937& random) {
+  std::vector<std::uint32_t> values(count);
+  for (std::size_t k = 0; k < count; ++k) values[k] = static_cast<std::uint32_t>(k);
+  std::shuffle(values.begin(), values.end(), random);
+  for (std::size_t k = 0; k + 1 < count && k < 2 * pairs; k += 2) values[k + 1] = values[k];
+  std::shuffle(values.begin(), values.end(), random);
+  return values;
+}
+
+// The items of `values`, by where they started, in the order SortCollection's way finds:
+// ascending by value, equal items shuffled, then the ranges of equal items given as runs put
+// in order, except those of `left_out` values.
+std::vector<std::uint32_t> OrderedByRuns(const std::vector<std::uint32_t>& values,
+                                         std::mt19937& random,
+                                         const std::vector<std::uint32_t>& left_out = {}) {
+  std::vector<std::uint32_t> order(values.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+  std::shuffle(order.begin(), order.end(), random);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+  std::vector<EqualRun> runs;
+  for (std::uint32_t begin = 0, end; begin < order.size(); begin = end) {
+    for (end = begin + 1; end < order.size() && values[order[end]] == values[order[begin]];) {
+      ++end;
+    }
+    const bool left =
+        std::find(left_out.begin(), left_out.end(), values[order[begin]]) != left_out.end();
+    if (end - begin > 1 && !left) runs.push_back({begin, end});
+  }
+  OrderEqualRunsAsShellSort(order, runs);
+  return order;
+}
+
+// Where the items of `values` started, in the order of the plain passes.
+std::vector<std::uint32_t> OrderedByPasses(const std::vector<std::uint32_t>& values) {
+  std::vector<Tagged> items = Tag(values);
+  ShellSortArray(items, ValueLess);
+  std::vector<std::uint32_t> order;
+  for (Tagged item : items) order.push_back(static_cast<std::uint32_t>(item));
+  return order;
+}
+
+TEST(OrderEqualRunsAsShellSortTest, GivesTheOrderOfThePlainPasses) {
   std::mt19937 random(11);
-  for (std::size_t count : {0, 1, 2, 3, 5, 17, 64, 100, 256, 1000, 1024, 4096}) {
-    for (int shape = 0; shape < 3; ++shape) {
+  // Counts with gaps that all halve evenly and counts with odd gaps on the way.
+  for (std::size_t count : {0, 1, 2, 3, 5, 6, 17, 64, 100, 256, 1000, 1024, 4096, 30000, 32768}) {
+    // Few values (classes long enough for the radix sort of a run), many values, the worst
+    // case of the gaps, and all different but for one, 30 and 3 % pairs.
+    std::vector<std::vector<std::uint32_t>> shapes;
+    for (std::uint32_t spread : {4u, static_cast<std::uint32_t>(count + 1)}) {
       std::vector<std::uint32_t> values;
-      if (shape == 2) {
-        values = Interleaved(count, random);
-      } else {
-        for (std::size_t k = 0; k < count; ++k) {
-          values.push_back(static_cast<std::uint32_t>(random() % (shape == 0 ? 4 : count + 1)));
+      for (std::size_t k = 0; k < count; ++k) values.push_back(random() % spread);
+      shapes.push_back(values);
+    }
+    // The plain passes take quadratic time on the worst case: not too many items.
+    if (count <= 4096) shapes.push_back(Interleaved(count, random));
+    for (std::size_t pairs : {std::size_t{1}, std::size_t{30}, count * 3 / 100}) {
+      shapes.push_back(DistinctWithPairs(count, pairs, random));
+    }
+    for (std::size_t shape = 0; shape < shapes.size(); ++shape) {
+      ASSERT_EQ(OrderedByRuns(shapes[shape], random), OrderedByPasses(shapes[shape]))
+          << count << " items, shape " << shape;
+    }
+  }
+}
+
+// Which of the items of a range left out lands where changes nothing for the runs: whatever
+// order those items are in, the runs get the order of the passes.
+TEST(OrderEqualRunsAsShellSortTest, LeavesRangesOutsideTheRunsAsTheyAre) {
+  std::mt19937 random(12);
+  for (std::size_t count : {9, 100, 1000, 4096}) {
+    std::vector<std::uint32_t> values;
+    for (std::size_t k = 0; k < count; ++k) values.push_back(random() % 10);
+    const std::vector<std::uint32_t> left_out = {0, 3, 7};
+    const std::vector<std::uint32_t> expected = OrderedByPasses(values);
+    for (int round = 0; round < 3; ++round) {
+      const std::vector<std::uint32_t> order = OrderedByRuns(values, random, left_out);
+      ASSERT_EQ(order.size(), expected.size());
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        // Every item lies in its value's range, and only a left-out value's items may differ.
+        ASSERT_EQ(values[order[k]], values[expected[k]]) << count << " items, at " << k;
+        const bool left =
+            std::find(left_out.begin(), left_out.end(), values[order[k]]) != left_out.end();
+        if (!left) {
+          EXPECT_EQ(order[k], expected[k]) << count << " items, at " << k;
         }
-      }
-      std::vector<Tagged> expected = Tag(values);
-      ShellSortArray(expected, ValueLess);
-      // -1: the default budget; 0: every pass finishes by sorting its chains; and chains of
-      // 16 or more sorted at once.
-      for (const ShellSortLimits limits :
-           {ShellSortLimits{}, ShellSortLimits{0}, ShellSortLimits{7}, ShellSortLimits{-1, 16}}) {
-        std::vector<Tagged> items = Tag(values);
-        ShellSortBounded(items, ValueLess, limits);
-        ASSERT_EQ(items, expected)
-            << count << " items, shape " << shape << ", budget " << limits.moves_per_pass
-            << ", direct from " << limits.sort_chains_from;
       }
     }
   }
