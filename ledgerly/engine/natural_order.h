@@ -1,6 +1,9 @@
 // The natural order of listing lines: each run of decimal digits counts as one number and
 // is compared by value (leading zeros aside), every other character on its own with letter
 // case ignored. 'a2' < 'a10'; 'Readme' and 'README' are equal; so are 'a02' and 'a2'.
+//
+// IsStringLess defines the order; SortCollection's fast path compares each line's natural key
+// (natural_key.h) instead, which gives the same order byte by byte.
 #pragma once
 
 #include <string_view>
