@@ -9,10 +9,11 @@
 # batch and copies the whole listing, and the label's tooltip follows; a drive chosen again
 # opens on the directory Windows keeps for it; the probe's first-batch figures come through a
 # pipe while the program runs on. Screenshots at 96 and 192 DPI.
-# Usage: ledgerly_win32_e2e_test.sh ledgerly.exe win32-probe.exe   (WINEPREFIX, OUT_DIR)
+# Usage: ledgerly_win32_e2e_test.sh ledgerly.exe win32-probe.exe [screen-grab]   (WINEPREFIX, OUT_DIR)
 set -euo pipefail
 exe=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
+grab=${3:-}
 out_dir=${OUT_DIR:-$PWD/screenshots}
 mkdir -p "$out_dir"
 . "$(dirname "$0")/../../../tools/wine_session.sh"
@@ -211,7 +212,7 @@ label_point() {  # the screen point just inside lblInfo
 }
 # The pointer's shape and the greying of Show Next Batch are checked in the form's own test:
 # under Wine another process can read neither the pointer's handle nor the window's menu.
-expect_tooltip() {  # TOOLTIP WHEN
+expect_tooltip() {  # TOOLTIP WHEN [SCREENSHOT]
   local at got
   at=$(label_point)
   # shellcheck disable=SC2086
@@ -226,6 +227,8 @@ expect_tooltip() {  # TOOLTIP WHEN
     sleep 0.2
   done
   [ "$got" = "\"$1\"" ] || fail "$2: the tooltip says $got, expected \"$1\""
+  # The tooltip is a window of its own: the screen is pictured while it shows.
+  if [ -n "${3:-}" ] && [ -x "$grab" ]; then "$grab" "$out_dir/$3.png" 0 0 480 360 || true; fi
   xdotool mousemove 5 5
 }
 copy_whole() {  # KEYS FILE
@@ -246,8 +249,7 @@ make_long_folder "$app4" 1300
 start_in "$app4"
 for _ in $(seq 40); do control 204 | grep -q 'More files' && break; sleep 0.25; done
 copy_listing "$work/k1"
-expect_tooltip "Batch 1 of 4 $dot 1,300 lines" "first batch"
-probe shot Ledgerly "$(winepath -w "$out_dir/ledgerly-win32-info-tooltip.png")" || true
+expect_tooltip "Batch 1 of 4 $dot 1,300 lines" "first batch" ledgerly-win32-info-tooltip
 keys=("alt+e n" "F3" "alt+e n")
 for step in 2 3 4; do
   # shellcheck disable=SC2086
