@@ -108,6 +108,16 @@ class FrmMainTest : public ::testing::Test {
     SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
   }
   static void Tick(frmMain& form) { SendMessageW(form.hwnd(), WM_TIMER, IDT_TMR_MAIN, 0); }
+  // The program's folder becomes one of `files` files whose lines are 100 characters, named
+  // from "1000nnn..." on, so that 413 lines make a batch.
+  void StartInFolderOfLongNames(int files) {
+    const fs::path many = root_ / L"many";
+    fs::create_directories(many);
+    for (int i = 0; i < files; ++i) {
+      std::ofstream(many / (std::to_wstring(1000 + i) + std::wstring(94, L'n')));
+    }
+    environment_.program_dir = many.wstring();
+  }
 
   static constexpr const wchar_t* kKey = L"Software\\LedgerlyFormTest";
   fs::path root_;
@@ -147,12 +157,7 @@ TEST_F(FrmMainTest, RunningOutOfMemoryInAListingLeavesTheWindowWorking) {
 // A double-click on the label is one click: its second press comes as STN_DBLCLK, which
 // shows no batch of its own.
 TEST_F(FrmMainTest, ADoubleClickOnTheLabelShowsTheNextBatchOnly) {
-  const fs::path many = root_ / L"many";
-  fs::create_directories(many);
-  for (int i = 0; i < 900; ++i) {  // lines of 100 characters: three batches
-    std::ofstream(many / (std::to_wstring(1000 + i) + std::wstring(94, L'n')));
-  }
-  environment_.program_dir = many.wstring();
+  StartInFolderOfLongNames(900);  // three batches
   frmMain form(environment_);
   ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
   Tick(form);
@@ -168,12 +173,7 @@ TEST_F(FrmMainTest, ADoubleClickOnTheLabelShowsTheNextBatchOnly) {
 // The pointer over lblInfo is the hand while a next batch exists, and only then. Read here in
 // the form's own process: under Wine a pointer handle means nothing in another process.
 TEST_F(FrmMainTest, ThePointerOverTheLabelIsTheHandAndTheMenuOffersTheNextBatchWhileOneExists) {
-  const fs::path many = root_ / L"many";
-  fs::create_directories(many);
-  for (int i = 0; i < 600; ++i) {  // lines of 100 characters: two batches
-    std::ofstream(many / (std::to_wstring(1000 + i) + std::wstring(94, L'n')));
-  }
-  environment_.program_dir = many.wstring();
+  StartInFolderOfLongNames(600);  // two batches
   frmMain form(environment_);
   ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
   HWND label = Control(form, IDC_LBL_INFO);
