@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,14 @@ class DirectoryEntries {
 
   void Add(std::string_view name, std::optional<std::uint32_t> attributes,
            std::optional<std::int64_t> length) {
-    records_.push_back({names_.size(), name.size(), attributes.value_or(0), attributes.has_value(),
-                        length.has_value(), length.value_or(0)});
+    // A component is never longer than a few hundred bytes, nor one directory's names 4 GiB.
+    if (name.size() > UINT16_MAX || names_.size() + name.size() > UINT32_MAX) {
+      throw std::length_error("directory entry out of range");
+    }
+    records_.push_back({length.value_or(0), static_cast<std::uint32_t>(names_.size()),
+                        attributes.value_or(0), static_cast<std::uint16_t>(name.size()),
+                        static_cast<std::uint8_t>((attributes ? kHasAttributes : 0) |
+                                                  (length ? kHasLength : 0))});
     names_.append(name);
   }
 
@@ -48,8 +55,8 @@ class DirectoryEntries {
     const Record& record = records_[index];
     DirectoryEntry entry{std::string_view(names_).substr(record.name_offset, record.name_size), {},
                          {}};
-    if (record.has_attributes) entry.attributes = record.attributes;
-    if (record.has_length) entry.length = record.length;
+    if (record.flags & kHasAttributes) entry.attributes = record.attributes;
+    if (record.flags & kHasLength) entry.length = record.length;
     return entry;
   }
 
@@ -62,14 +69,17 @@ class DirectoryEntries {
   }
 
  private:
+  // 24 bytes an entry: a directory of 200,000 entries holds 4.8 MB of them.
+  static constexpr std::uint8_t kHasAttributes = 1;
+  static constexpr std::uint8_t kHasLength = 2;
   struct Record {
-    std::size_t name_offset;
-    std::size_t name_size;
-    std::uint32_t attributes;
-    bool has_attributes;
-    bool has_length;
     std::int64_t length;
+    std::uint32_t name_offset;
+    std::uint32_t attributes;
+    std::uint16_t name_size;
+    std::uint8_t flags;
   };
+  static_assert(sizeof(Record) == 24);
 
   std::string names_;
   std::vector<Record> records_;
