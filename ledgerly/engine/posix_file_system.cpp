@@ -55,65 +55,31 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// Opens the directory at `path` with `flags`. A path that is too long for the system to take
-// at once is opened from a prefix short enough to be taken, then one component at a time;
-// a component below that prefix is never followed when it is a link, just as the walk itself
-// never goes through links.
-UniqueFd OpenDirectory(std::string_view path, int flags) {
-  flags |= O_DIRECTORY | O_CLOEXEC;
-  if (path.size() < PATH_MAX) return UniqueFd(open(std::string(path).c_str(), flags));
-
-  UniqueFd dir;
-  std::size_t rest = 0;
-  const std::size_t cut = path.rfind('/', PATH_MAX - 2);
-  if (cut == std::string_view::npos) {
-    dir = UniqueFd(open(".", kPassThroughFlags | O_DIRECTORY | O_CLOEXEC));
-  } else {
-    dir = UniqueFd(open(std::string(path.substr(0, cut + 1)).c_str(),
-                        kPassThroughFlags | O_DIRECTORY | O_CLOEXEC));
-    rest = cut + 1;
-  }
-
-  std::vector<std::string> components;
-  while (rest < path.size()) {
-    std::size_t end = path.find('/', rest);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > rest) components.emplace_back(path.substr(rest, end - rest));
-    rest = end + 1;
-  }
-  if (components.empty()) components.emplace_back(".");
-
-  for (std::size_t i = 0; i < components.size() && dir.Valid(); ++i) {
-    const int component_flags =
-        (i + 1 == components.size() ? flags : kPassThroughFlags | O_DIRECTORY | O_CLOEXEC);
-    dir = UniqueFd(openat(dir.Get(), components[i].c_str(), component_flags | O_NOFOLLOW));
-  }
-  return dir;
-}
-
-// Opens `rel` (relative to `below`, a chain of components ending in '/') for reading without
-// following a link at any step. openat2 does it in one call; where the kernel lacks it, one
-// openat with O_NOFOLLOW per component. A path too long to be taken at once goes in parts.
-UniqueFd OpenBelow(int below, std::string_view rel) {
+// Opens `rel` (relative to the directory `below`, components joined by '/') with `flags`
+// without following a link at any step. openat2 does it in one call; where the kernel lacks
+// it, one openat with O_NOFOLLOW per component. A path too long to be taken at once goes in
+// parts.
+UniqueFd OpenBelow(int below, std::string_view rel, int flags) {
   static std::atomic<bool> no_openat2{false};
+  flags |= O_DIRECTORY | O_CLOEXEC;
   UniqueFd held;  // the deepest part opened so far, when the path went in parts
   int from = below;
   while (rel.size() >= PATH_MAX) {
     const std::size_t cut = rel.rfind('/', PATH_MAX - 2);
     if (cut == std::string_view::npos || cut == 0) return {};
-    UniqueFd part = OpenBelow(from, rel.substr(0, cut + 1));
+    UniqueFd part = OpenBelow(from, rel.substr(0, cut + 1), kPassThroughFlags);
     if (!part.Valid()) return {};
     held = std::move(part);
     from = held.Get();
     rel.remove_prefix(cut + 1);
   }
-  if (rel.empty()) return UniqueFd(openat(from, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (rel.empty()) return UniqueFd(openat(from, ".", flags));
 
   const std::string path(rel);
   if (!no_openat2.load(std::memory_order_relaxed)) {
     open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     const long fd = syscall(SYS_openat2, from, path.c_str(), &how, sizeof how);
     if (fd >= 0) return UniqueFd(static_cast<int>(fd));
     // Where openat2 is missing or filtered out, the chain of openat calls below does its job.
@@ -130,14 +96,28 @@ UniqueFd OpenBelow(int below, std::string_view rel) {
     if (end > start) {
       const std::string component = path.substr(start, end - start);
       UniqueFd next(openat(dir.Valid() ? dir.Get() : from, component.c_str(),
-                           (last ? O_RDONLY : kPassThroughFlags) | O_DIRECTORY | O_NOFOLLOW |
-                               O_CLOEXEC));
+                           (last ? flags : kPassThroughFlags | O_DIRECTORY | O_CLOEXEC) |
+                               O_NOFOLLOW));
       if (!next.Valid()) return {};
       dir = std::move(next);
     }
     start = end + 1;
   }
   return dir;
+}
+
+// Opens the directory at `path` with `flags`. A path that is too long for the system to take
+// at once is opened from a prefix short enough to be taken, then below it, where a component
+// is never followed when it is a link, just as the walk itself never goes through links.
+UniqueFd OpenDirectory(std::string_view path, int flags) {
+  if (path.size() < PATH_MAX) {
+    return UniqueFd(open(std::string(path).c_str(), flags | O_DIRECTORY | O_CLOEXEC));
+  }
+  const std::size_t cut = path.rfind('/', PATH_MAX - 2);
+  const std::string prefix = cut == std::string_view::npos ? "." : std::string(path.substr(0, cut + 1));
+  const UniqueFd start(open(prefix.c_str(), kPassThroughFlags | O_DIRECTORY | O_CLOEXEC));
+  if (!start.Valid()) return {};
+  return OpenBelow(start.Get(), cut == std::string_view::npos ? path : path.substr(cut + 1), flags);
 }
 
 bool IsDots(const char* name) {
@@ -236,7 +216,7 @@ bool PosixFileSystem::SearchDirectory(const std::string& dir_path, bool with_len
     fd = UniqueFd(openat(dirfd(parent.get()), name.c_str(),
                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   } else {
-    fd = OpenBelow(root_fd_, std::string_view(dir_path).substr(root_.size()));
+    fd = OpenBelow(root_fd_, std::string_view(dir_path).substr(root_.size()), O_RDONLY);
   }
   if (!fd.Valid()) return false;
   DIR* const dir = fdopendir(fd.Get());

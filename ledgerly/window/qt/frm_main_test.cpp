@@ -81,6 +81,18 @@ class FrmMainTest : public QObject {
 
   QString Path(const QString& relative) const { return dir_->filePath(relative); }
 
+  // The environment of a start in a folder of `files` files whose lines are about 100
+  // characters ("0000nnn...txt" on), so that about 410 lines make a batch.
+  WindowEnvironment InFolderOfLongNames(int files) {
+    if (!QDir(dir_->path()).mkpath("long")) qFatal("cannot make the folder of long names");
+    for (int i = 0; i < files; ++i) {
+      WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
+    }
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Bytes(Path("long"));
+    return environment;
+  }
+
   WindowEnvironment Environment(QStringList drives = {"/"}) {
     WindowEnvironment environment;
     environment.file_system = &walk_observer_.file_system;
@@ -339,12 +351,7 @@ class FrmMainTest : public QObject {
 
   void toggleDropsTheBatchesStillPending() {
     // 700 lines of about 100 characters: two batches.
-    QVERIFY(QDir(dir_->path()).mkpath("long"));
-    for (int i = 0; i < 700; ++i) {
-      WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
-    }
-    WindowEnvironment environment = Environment();
-    environment.program_dir = environment.working_dir = Bytes(Path("long"));
+    const WindowEnvironment environment = InFolderOfLongNames(700);
     frmMain w(environment);
     QVERIFY(ShowAndList(w));
     QCOMPARE(Info(w)->text(), QString("More files.  Click here to show next batch."));
@@ -398,12 +405,7 @@ class FrmMainTest : public QObject {
   // The second press of a double-click is no click of its own: the batch after the one
   // shown comes, not the one after that.
   void doubleClickOnTheLabelShowsOneBatch() {
-    QVERIFY(QDir(dir_->path()).mkpath("long"));
-    for (int i = 0; i < 1300; ++i) {
-      WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
-    }
-    WindowEnvironment environment = Environment();
-    environment.program_dir = environment.working_dir = Bytes(Path("long"));
+    const WindowEnvironment environment = InFolderOfLongNames(1300);
     frmMain w(environment);
     QVERIFY(ShowAndList(w));
     const QStringList first = Text(w)->toPlainText().split('\n', Qt::SkipEmptyParts);
@@ -419,12 +421,7 @@ class FrmMainTest : public QObject {
   // them, the hand and the enabled item last while a next batch exists, and Ctrl+Shift+C
   // copies every batch at each step without changing the one shown.
   void nextBatchAndWholeListingFromTheKeyboard() {
-    QVERIFY(QDir(dir_->path()).mkpath("long"));
-    for (int i = 0; i < 1300; ++i) {
-      WriteFile(Path(QString("long/%1%2.txt").arg(i, 4, 10, QChar('0')).arg(QString(90, 'n'))));
-    }
-    WindowEnvironment environment = Environment();
-    environment.program_dir = environment.working_dir = Bytes(Path("long"));
+    const WindowEnvironment environment = InFolderOfLongNames(1300);
     frmMain w(environment);
     QVERIFY(ShowAndList(w));
     QApplication::setActiveWindow(&w);
