@@ -1,6 +1,6 @@
 #include "directory_read_ahead.h"
 
-#include <chrono>
+#include <algorithm>
 #include <exception>
 #include <iterator>
 #include <utility>
@@ -18,30 +18,46 @@ constexpr std::size_t kMaxHeldEntries = std::size_t{1} << 20;
 constexpr std::chrono::microseconds kWaitingSearch{500};
 constexpr std::chrono::microseconds kPerEntry{2};
 constexpr std::size_t kSearchesToJudge = 8;
+// Workers beside the walk on a warm local disk. On two processors one worker gave 0.83 x the
+// time of a bare single-threaded walk, two gave 0.92: the walk needs its processor too.
+constexpr unsigned kAlongsideWorkers = 1;
+// How long a thread watches for the next change before it sleeps until woken: longer than
+// a warm local search takes, far shorter than a search that waits.
+constexpr std::chrono::microseconds kWatchTime{50};
+
+// Tells the processor that this thread only watches memory, so that it spends less on it.
+inline void PauseProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace
 
 DirectoryReadAhead::DirectoryReadAhead(FileSystem& file_system, const std::string& root,
-                                       bool with_lengths, unsigned threads, bool from_start)
-    : file_system_(file_system),
-      root_(root),
-      with_lengths_(with_lengths),
-      threads_(threads),
-      searches_wait_(from_start) {}
+                                       bool with_lengths, unsigned threads, bool from_start,
+                                       unsigned processors)
+    : file_system_(file_system), root_(root), with_lengths_(with_lengths), threads_(threads) {
+  if (threads_ == 0) return;
+  // With one processor, a worker could only take turns with the walk: nothing is read ahead
+  // until searches are seen to wait.
+  mode_ = from_start ? Mode::kWaiting : processors >= 2 ? Mode::kAlongside : Mode::kOff;
+}
 
 DirectoryReadAhead::~DirectoryReadAhead() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    changes_.fetch_add(1, std::memory_order_release);
   }
   work_ready_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
 bool DirectoryReadAhead::HasRoom() const {
-  if (threads_ == 0 || !searches_wait_) return false;
+  if (threads_ == 0) return false;
   std::lock_guard<std::mutex> lock(mutex_);
-  return requests_.size() < kMaxOutstanding;
+  return mode_ != Mode::kOff && requests_.size() < kMaxOutstanding;
 }
 
 std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir) {
@@ -49,9 +65,10 @@ std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir) {
   auto request = std::make_unique<Request>();
   request->rel_dir = rel_dir;
   std::uint64_t ticket = 0;
+  unsigned wanted_workers = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (requests_.size() >= kMaxOutstanding) return 0;
+    if (mode_ == Mode::kOff || requests_.size() >= kMaxOutstanding) return 0;
     ticket = last_ticket_ + 1;
     const auto added = requests_.emplace(ticket, std::move(request)).first;
     try {
@@ -61,69 +78,146 @@ std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir) {
       throw;
     }
     last_ticket_ = ticket;
+    changes_.fetch_add(1, std::memory_order_release);
+    // Workers start with the first directory asked for, so a listing of one directory starts
+    // none.
+    wanted_workers = WantedWorkers();
   }
-  // Workers start with the first directory asked for, so a listing of one directory starts none.
-  if (workers_.empty()) {
-    try {
-      workers_.reserve(threads_);
-      for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
-    } catch (const std::exception&) {
-      // Fewer workers, or none, only means that the walk reads more itself.
-    }
-  }
+  StartWorkers(wanted_workers);
   work_ready_.notify_one();
   return ticket;
+}
+
+unsigned DirectoryReadAhead::WantedWorkers() const {
+  switch (mode_) {
+    case Mode::kOff: break;
+    case Mode::kAlongside: return std::min(threads_, kAlongsideWorkers);
+    case Mode::kWaiting: return threads_;
+  }
+  return 0;
+}
+
+void DirectoryReadAhead::StartWorkers(unsigned count) {
+  if (workers_.size() >= count) return;
+  try {
+    workers_.reserve(count);
+    while (workers_.size() < count) workers_.emplace_back([this] { Work(); });
+  } catch (const std::exception&) {
+    // Fewer workers, or none, only means that the walk reads more itself.
+  }
+}
+
+bool DirectoryReadAhead::WorkReady() const {
+  return stopping_ || (!waiting_.empty() && held_entries_ < kMaxHeldEntries);
+}
+
+template <typename Waiting>
+void DirectoryReadAhead::WatchBriefly(std::unique_lock<std::mutex>& lock, Waiting waiting) {
+  const auto watch_until = std::chrono::steady_clock::now() + kWatchTime;
+  while (waiting()) {
+    const std::uint64_t seen = changes_.load(std::memory_order_acquire);
+    lock.unlock();
+    bool watched_enough = false;
+    for (unsigned spins = 1; changes_.load(std::memory_order_acquire) == seen; ++spins) {
+      PauseProcessor();
+      if (spins % 64 == 0 && std::chrono::steady_clock::now() > watch_until) {
+        watched_enough = true;
+        break;
+      }
+    }
+    lock.lock();
+    if (watched_enough) return;
+  }
 }
 
 void DirectoryReadAhead::Work() {
   std::string path;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_ready_.wait(lock, [this] {
-      return stopping_ || (!waiting_.empty() && held_entries_ < kMaxHeldEntries);
-    });
+    if (mode_ == Mode::kAlongside) WatchBriefly(lock, [this] { return !WorkReady(); });
+    work_ready_.wait(lock, [this] { return WorkReady(); });
     if (stopping_) return;
-    const auto newest = std::prev(waiting_.end());
-    Request& request = *requests_.find(*newest)->second;
-    waiting_.erase(newest);
-    request.state = Request::State::kReading;
-    lock.unlock();
+    ReadNewest(lock, path);
+  }
+}
 
-    bool searched = false;
-    bool failed = false;
-    try {
-      path.assign(root_).append(request.rel_dir);
-      searched = file_system_.SearchDirectory(path, with_lengths_, &request.entries);
-    } catch (const std::exception&) {
-      failed = true;
-      request.entries.Clear();
-    }
+void DirectoryReadAhead::ReadNewest(std::unique_lock<std::mutex>& lock, std::string& path) {
+  const auto newest = std::prev(waiting_.end());
+  Request& request = *requests_.find(*newest)->second;
+  waiting_.erase(newest);
+  request.state = Request::State::kReading;
+  lock.unlock();
 
-    lock.lock();
-    request.searched = searched;
-    request.failed = failed;
-    request.state = Request::State::kDone;
-    held_entries_ += request.entries.Count();
-    read_done_.notify_all();
+  bool searched = false;
+  bool failed = false;
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    path.assign(root_).append(request.rel_dir);
+    searched = file_system_.SearchDirectory(path, with_lengths_, &request.entries);
+  } catch (const std::exception&) {
+    failed = true;
+    request.entries.Clear();
+  }
+  const auto spent = std::chrono::steady_clock::now() - started;
+
+  lock.lock();
+  request.searched = searched;
+  request.failed = failed;
+  request.state = Request::State::kDone;
+  held_entries_ += request.entries.Count();
+  JudgeSearch(spent, request.entries.Count());
+  changes_.fetch_add(1, std::memory_order_release);
+  read_done_.notify_one();
+}
+
+void DirectoryReadAhead::JudgeSearch(std::chrono::steady_clock::duration spent,
+                                     std::size_t entries) {
+  if (mode_ == Mode::kWaiting) return;
+  // Searches that wait on their disk or network far longer than their entries take to read
+  // from memory mean that many searches in flight pay; on a warm local disk they would only
+  // add the cost of handing directories between threads. An average over several searches
+  // keeps a moment when the machine was busy elsewhere from deciding it.
+  search_time_ += spent - kPerEntry * static_cast<int>(entries);
+  ++searches_;
+  if (searches_ >= kSearchesToJudge && search_time_ > kWaitingSearch * static_cast<int>(searches_)) {
+    mode_ = Mode::kWaiting;
   }
 }
 
 const DirectoryEntries* DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir) {
   if (ticket != 0) {
     std::unique_ptr<Request> request;
+    bool held_at_bound = false;
+    unsigned wanted_workers = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       const auto found = requests_.find(ticket);
       if (found != requests_.end()) {
-        // One that no worker has started is read here, below, like one never asked for.
-        if (found->second->state == Request::State::kWaiting) waiting_.erase(ticket);
-        read_done_.wait(lock, [&] { return found->second->state != Request::State::kReading; });
+        Request& asked = *found->second;
+        const auto reading = [&asked] { return asked.state == Request::State::kReading; };
+        if (asked.state == Request::State::kWaiting) {
+          // One that no worker has started is read here, below, like one never asked for.
+          waiting_.erase(ticket);
+        } else if (reading() && mode_ == Mode::kAlongside) {
+          // Rather than wait for the worker, search what the walk needs after it.
+          while (reading() && !waiting_.empty() && held_entries_ < kMaxHeldEntries) {
+            ReadNewest(lock, path_);
+          }
+          WatchBriefly(lock, reading);
+        }
+        read_done_.wait(lock, [&] { return !reading(); });
         request = std::move(found->second);
         requests_.erase(found);
-        if (request->state == Request::State::kDone) held_entries_ -= request->entries.Count();
+        if (request->state == Request::State::kDone) {
+          held_at_bound = held_entries_ >= kMaxHeldEntries;
+          held_entries_ -= request->entries.Count();
+        }
       }
+      // More workers once the searches so far were seen to wait.
+      wanted_workers = WantedWorkers();
     }
-    work_ready_.notify_one();
+    StartWorkers(wanted_workers);
+    if (held_at_bound) work_ready_.notify_all();
     if (request && request->state == Request::State::kDone && !request->failed) {
       if (!request->searched) return nullptr;
       entries_.swap(request->entries);
@@ -133,16 +227,10 @@ const DirectoryEntries* DirectoryReadAhead::Read(std::uint64_t ticket, const std
   path_.assign(root_).append(rel_dir);
   const auto started = std::chrono::steady_clock::now();
   const bool searched = file_system_.SearchDirectory(path_, with_lengths_, &entries_);
-  if (!searches_wait_ && threads_ != 0) {
-    // Searches that wait on their disk or network far longer than their entries take to read
-    // from memory mean that reading ahead pays; on a warm local disk it would only add the
-    // cost of handing directories between threads. An average over several searches keeps a
-    // moment when the machine was busy elsewhere from deciding it.
-    own_search_time_ += std::chrono::steady_clock::now() - started -
-                        kPerEntry * static_cast<int>(entries_.Count());
-    ++own_searches_;
-    searches_wait_ = own_searches_ >= kSearchesToJudge &&
-                     own_search_time_ > kWaitingSearch * static_cast<int>(own_searches_);
+  if (threads_ != 0) {
+    const auto spent = std::chrono::steady_clock::now() - started;
+    std::lock_guard<std::mutex> lock(mutex_);
+    JudgeSearch(spent, entries_.Count());
   }
   return searched ? &entries_ : nullptr;
 }

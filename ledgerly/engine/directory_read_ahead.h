@@ -1,15 +1,23 @@
-// Reads the directories of a walk ahead of it on worker threads, so that many searches are in
-// flight at once where each one waits on a disk or a network. The walk stays on its own thread
-// and in its own order: it asks for each directory when it comes to it and gets the entries
-// the search gave, read ahead or, when no worker has got there, read there and then. So the
-// walk's result is the same as that of reading each directory when it is reached.
+// Reads the directories of a walk ahead of it on worker threads. The walk stays on its own
+// thread and in its own order: it asks for each directory when it comes to it and gets the
+// entries the search gave, read ahead or, when no worker has got there, read there and then.
+// So the walk's result is the same as that of reading each directory when it is reached.
+//
+// Two reasons make reading ahead pay, and each has its own way:
+// - Alongside: where the machine has a second processor, one worker searches there while the
+//   walk makes the lines of what was searched before, and the walk itself searches a directory
+//   it will soon need rather than wait for the worker's. Searches of a warm local disk take
+//   some 20 microseconds each, so between directories the worker watches for the next one for
+//   a moment instead of sleeping until woken.
+// - Waiting: once searches are seen to wait on their disk or network, many workers keep many
+//   searches in flight at once, each sleeping while it has nothing to do.
 //
 // The walk's work list is a stack (the subdirectories of a directory go to its front), so the
 // directory pushed last is searched next: workers take waiting requests newest first. What is
-// held ahead is bounded, in directories and in entries. Reading ahead starts only once a search
-// has been seen to wait on its disk or network.
+// held ahead is bounded, in directories and in entries.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -30,10 +38,10 @@ namespace ledgerly {
 class DirectoryReadAhead {
  public:
   // `root` ends in the file system's separator; directories are named relative to it. With
-  // no worker threads nothing is read ahead; with `from_start`, reading ahead does not wait
-  // until a search has been seen to wait.
+  // no worker threads nothing is read ahead; with `from_start`, searches count as waiting
+  // from the first one on. `processors` is how many the process may run on.
   DirectoryReadAhead(FileSystem& file_system, const std::string& root, bool with_lengths,
-                     unsigned threads, bool from_start = false);
+                     unsigned threads, bool from_start, unsigned processors);
   // Stops the workers; what they read and nobody took is dropped.
   ~DirectoryReadAhead();
   DirectoryReadAhead(const DirectoryReadAhead&) = delete;
@@ -50,17 +58,32 @@ class DirectoryReadAhead {
   const DirectoryEntries* Read(std::uint64_t ticket, const std::string& rel_dir);
 
  private:
+  enum class Mode { kOff, kAlongside, kWaiting };
+
   struct Request {
     enum class State { kWaiting, kReading, kDone };
     State state = State::kWaiting;
     std::string rel_dir;
     bool searched = false;
-    // A worker that could not complete the search (out of memory) leaves it to the walk.
+    // A search that could not complete (out of memory) is left to the walk.
     bool failed = false;
     DirectoryEntries entries;
   };
 
   void Work();
+  // Whether a worker has a request to take now.
+  bool WorkReady() const;
+  // Takes the newest waiting request and searches it; `lock` is held before and after.
+  void ReadNewest(std::unique_lock<std::mutex>& lock, std::string& path);
+  // Counts one search that took `spent` towards deciding whether searches wait; `lock` held.
+  void JudgeSearch(std::chrono::steady_clock::duration spent, std::size_t entries);
+  // How many workers the mode asks for; `lock` held.
+  unsigned WantedWorkers() const;
+  // Starts workers up to `count`. Only the walk's thread starts them, without the lock.
+  void StartWorkers(unsigned count);
+  // Watches for a change for a moment while `waiting()` holds; `lock` is held before and after.
+  template <typename Waiting>
+  void WatchBriefly(std::unique_lock<std::mutex>& lock, Waiting waiting);
 
   FileSystem& file_system_;
   const std::string root_;
@@ -68,16 +91,17 @@ class DirectoryReadAhead {
   const unsigned threads_;
 
   std::string path_;          // the walk's own search path, reused
-  // Whether the walk's own searches have shown that they wait (a network share, a cold
-  // disk): until then, nothing is read ahead.
-  bool searches_wait_ = false;
-  std::chrono::steady_clock::duration own_search_time_{};
-  std::size_t own_searches_ = 0;
   DirectoryEntries entries_;  // what Read gave last
 
   mutable std::mutex mutex_;
+  Mode mode_ = Mode::kOff;
+  // The searches timed so far, to decide whether they wait.
+  std::chrono::steady_clock::duration search_time_{};
+  std::size_t searches_ = 0;
   std::condition_variable work_ready_;
   std::condition_variable read_done_;
+  // Bumped whenever a request is asked for or done, for watching without the lock.
+  std::atomic<std::uint64_t> changes_{0};
   // Every request asked and not yet taken, by ticket. Only Ask and Read (the walk's thread)
   // add and remove them, so a worker's request stays in place while it reads.
   std::map<std::uint64_t, std::unique_ptr<Request>> requests_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "directory_read_ahead.h"
+#include "processors.h"
 
 namespace ledgerly {
 namespace {
@@ -48,9 +49,10 @@ bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
     ~WalkScope() { file_system.EndWalk(); }
   } walk_scope{file_system};
   file_system.BeginWalk(sRoot);
-  DirectoryReadAhead read_ahead(file_system, sRoot, options.file_sizes,
-                                options.sub_dirs ? options.read_ahead_threads : 0,
-                                options.read_ahead_from_start);
+  DirectoryReadAhead read_ahead(
+      file_system, sRoot, options.file_sizes, options.sub_dirs ? options.read_ahead_threads : 0,
+      options.read_ahead_from_start,
+      options.processors != 0 ? options.processors : UsableProcessors());
 
   BasicEntryList<WorkItem> colWork;
   colWork.Append(WorkItem{});

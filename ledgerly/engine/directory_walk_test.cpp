@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "fake_file_system.h"
 #include "fake_listing_window.h"
 #include "listing.h"
+#include "read_ahead_cases.h"
 #include "wtf8.h"
 
 namespace ledgerly {
@@ -20,12 +23,11 @@ namespace {
 using Lines = std::vector<std::u16string>;
 
 // Every walk is the same whether directories are read ahead or not.
-class DirectoryWalkTest : public ::testing::TestWithParam<unsigned> {
+class DirectoryWalkTest : public ::testing::TestWithParam<testing::ReadAheadCase> {
  protected:
   DirectoryWalkTest() {
     options.extensions = true;
-    options.read_ahead_threads = GetParam();
-    options.read_ahead_from_start = true;
+    GetParam().ApplyTo(options);
   }
 
   // The example tree: the root gives ".", "..", "A", "B", "x.txt"; A holds a1, B holds b1.
@@ -64,11 +66,11 @@ class DirectoryWalkTest : public ::testing::TestWithParam<unsigned> {
   // The searches in order when the walk reads each directory itself; read ahead, the same set.
   std::vector<std::string> Searches() const {
     std::vector<std::string> searches = fs.searches();
-    if (GetParam() != 0) std::sort(searches.begin(), searches.end());
+    if (!GetParam().Sequential()) std::sort(searches.begin(), searches.end());
     return searches;
   }
   std::vector<std::string> Expected(std::vector<std::string> searches) const {
-    if (GetParam() != 0) std::sort(searches.begin(), searches.end());
+    if (!GetParam().Sequential()) std::sort(searches.begin(), searches.end());
     return searches;
   }
 
@@ -79,7 +81,8 @@ class DirectoryWalkTest : public ::testing::TestWithParam<unsigned> {
   Listing listing{fs, window};
 };
 
-INSTANTIATE_TEST_SUITE_P(ReadAhead, DirectoryWalkTest, ::testing::Values(0u, 1u, 4u));
+INSTANTIATE_TEST_SUITE_P(ReadAhead, DirectoryWalkTest, ::testing::ValuesIn(testing::kReadAheadCases),
+                         testing::ReadAheadCaseName());
 
 TEST_P(DirectoryWalkTest, ExampleTreeIsListedDepthFirstLastMetFirst) {
   BuildExample();
@@ -349,32 +352,88 @@ TEST(DirectoryWalkSeparatorTest, PathsAndLinesUseTheFileSystemsOwnSeparatorAndNa
 namespace ledgerly {
 namespace {
 
-// Reading ahead starts only once searches have been seen to wait, as on a network share: a walk
-// of a quick file system stays on its own thread, a slow one hands searches to the workers.
-TEST(DirectoryReadAheadTest, StartsOnlyOnceASearchWaits) {
-  for (const bool slow : {false, true}) {
+// How many threads search depends on the processors and on whether searches wait: on one
+// processor a quick file system is searched on the walk's own thread alone, on two by the walk
+// and at most one worker beside it; searches that wait, as on a network share, go to many
+// workers either way.
+TEST(DirectoryReadAheadTest, ThreadsThatSearchFollowTheProcessorsAndTheWaits) {
+  struct Case {
+    unsigned processors;
+    bool slow;
+    std::size_t min_threads;
+    std::size_t max_threads;
+  };
+  for (const Case& c : {Case{1, false, 1, 1}, Case{2, false, 1, 2}, Case{1, true, 3, 5},
+                        Case{2, true, 3, 5}}) {
     FakeFileSystem fs;
     for (int i = 0; i < 20; ++i) fs.AddFile("/r/d" + std::to_string(i) + "/f", 1);
-    const std::thread::id walk_thread = std::this_thread::get_id();
-    std::atomic<int> on_other_threads = 0;
+    std::mutex seen_mutex;
+    std::set<std::thread::id> searching_threads;
     fs.on_start_search = [&](const std::string&) {
-      if (std::this_thread::get_id() != walk_thread) ++on_other_threads;
-      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      {
+        const std::lock_guard<std::mutex> lock(seen_mutex);
+        searching_threads.insert(std::this_thread::get_id());
+      }
+      if (c.slow) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
     FakeListingWindow window;
     ListingOptions options;
     options.sub_dirs = true;
     options.read_ahead_threads = 4;
+    options.processors = c.processors;
     Listing listing(fs, window);
     listing.RefreshListing("/r", options);
-    EXPECT_EQ(listing.last_timings().lines, 40u) << slow;
-    EXPECT_FALSE(fs.AnyDirectorySearchedTwice()) << slow;
-    if (slow) {
-      EXPECT_GT(on_other_threads, 0);
-    } else {
-      EXPECT_EQ(on_other_threads, 0);
-    }
+    const std::string label = std::to_string(c.processors) + (c.slow ? " slow" : " quick");
+    EXPECT_EQ(listing.last_timings().lines, 40u) << label;
+    EXPECT_FALSE(fs.AnyDirectorySearchedTwice()) << label;
+    EXPECT_GE(searching_threads.size(), c.min_threads) << label;
+    EXPECT_LE(searching_threads.size(), c.max_threads) << label;
   }
+}
+
+// Beside a worker, the walk does not sit idle while the worker searches the directory it needs
+// next: it searches the ones after it. Here the worker's first search goes on only once the walk
+// has searched two more directories meanwhile.
+TEST(DirectoryReadAheadTest, WalkSearchesTheNextDirectoriesWhileTheWorkerSearchesItsOwn) {
+  FakeFileSystem fs;
+  for (int i = 0; i < 10; ++i) fs.AddFile("/r/d" + std::to_string(i) + "/f", 1);
+  const std::thread::id walk_thread = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool worker_started = false;
+  int walk_searches_while_worker_holds = -1;  // counting once the worker holds its search
+  bool released_by_walk = false;
+  int walk_searches = 0;
+  const auto wait_for = [&](std::unique_lock<std::mutex>& lock, auto done) {
+    return changed.wait_for(lock, std::chrono::seconds(10), done);
+  };
+  fs.on_start_search = [&](const std::string&) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (std::this_thread::get_id() == walk_thread) {
+      ++walk_searches;
+      if (walk_searches_while_worker_holds >= 0 && ++walk_searches_while_worker_holds >= 2) {
+        released_by_walk = true;
+        changed.notify_all();
+      }
+      // The walk's first search below the root waits for a worker to take part.
+      if (walk_searches == 2) wait_for(lock, [&] { return worker_started; });
+    } else if (!worker_started) {
+      worker_started = true;
+      walk_searches_while_worker_holds = 0;
+      changed.notify_all();
+      wait_for(lock, [&] { return released_by_walk; });
+    }
+  };
+  FakeListingWindow window;
+  ListingOptions options;
+  options.sub_dirs = true;
+  options.processors = 2;
+  Listing listing(fs, window);
+  listing.RefreshListing("/r", options);
+  EXPECT_EQ(listing.last_timings().lines, 20u);
+  EXPECT_FALSE(fs.AnyDirectorySearchedTwice());
+  EXPECT_TRUE(worker_started);
+  EXPECT_TRUE(released_by_walk);
 }
 
 }  // namespace

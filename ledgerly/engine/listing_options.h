@@ -20,9 +20,12 @@ struct ListingOptions {
   // Worker threads that read directories ahead of the walk; 0 reads each one when the walk
   // comes to it.
   unsigned read_ahead_threads = kReadAheadThreads;
-  // Reads ahead from the first directory on, instead of once a search has been seen to wait on
-  // its disk or network.
+  // Keeps all the read-ahead threads' searches in flight from the first directory on, instead
+  // of once a search has been seen to wait on its disk or network.
   bool read_ahead_from_start = false;
+  // The processors the listing may run on; 0 for as many as the process may. With two or more,
+  // a worker searches beside the walk from the start.
+  unsigned processors = 0;
 
   bool& operator[](Option option) {
     switch (option) {

@@ -21,6 +21,7 @@
 #include "utf8_output.h"
 #include "fake_listing_window.h"
 #include "listing.h"
+#include "read_ahead_cases.h"
 
 namespace ledgerly {
 namespace {
@@ -311,8 +312,10 @@ TEST_F(PosixFileSystemTest, SearchesFromManyThreadsDuringAWalkGiveWhatOneThreadG
 // A directory swapped for a link to another one after its parent's search reported it is
 // not followed: neither the swapped directory itself nor one further down the path to a
 // deeper directory. The listed directory itself may be a link; it is opened as given.
-class PosixWalkTest : public PosixFileSystemTest, public ::testing::WithParamInterface<unsigned> {};
-INSTANTIATE_TEST_SUITE_P(ReadAhead, PosixWalkTest, ::testing::Values(0u, 4u));
+class PosixWalkTest : public PosixFileSystemTest,
+                      public ::testing::WithParamInterface<testing::ReadAheadCase> {};
+INSTANTIATE_TEST_SUITE_P(ReadAhead, PosixWalkTest, ::testing::ValuesIn(testing::kReadAheadCases),
+                         testing::ReadAheadCaseName());
 
 TEST_P(PosixWalkTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   MakeDir("outside");
@@ -345,8 +348,7 @@ TEST_P(PosixWalkTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   options.extensions = true;
   options.sub_dirs = true;
   options.sorted = true;
-  options.read_ahead_threads = GetParam();
-    options.read_ahead_from_start = true;
+  GetParam().ApplyTo(options);
   Listing listing(file_system, window);
   listing.RefreshListing(root_ + "picked", options);
 
@@ -378,8 +380,7 @@ TEST_P(PosixWalkTest, DeepWalkReachesEveryLevelAndReleasesItsDescriptors) {
   ListingOptions options;
   options.extensions = true;
   options.sub_dirs = true;
-  options.read_ahead_threads = GetParam();
-    options.read_ahead_from_start = true;
+  GetParam().ApplyTo(options);
   Listing listing(file_system_, window);
   listing.RefreshListing(root_, options);
   std::string text = ToUtf8(window.text());
@@ -436,8 +437,7 @@ TEST_P(PosixWalkTest, ListingWalksARealTree) {
   options.extensions = true;
   options.file_sizes = true;
   options.sub_dirs = true;
-  options.read_ahead_threads = GetParam();
-    options.read_ahead_from_start = true;
+  GetParam().ApplyTo(options);
   Listing listing(file_system_, window);
   listing.RefreshListing(root_.substr(0, root_.size() - 1), options);
 

@@ -22,6 +22,7 @@
 #include "fake_listing_window.h"
 #include "listing.h"
 #include "listing_options.h"
+#include "read_ahead_cases.h"
 #include "search_hook_file_system.h"
 #include "win32_paths.h"
 #include "wtf8.h"
@@ -217,15 +218,14 @@ class Win32FileSystemTest : public ::testing::Test {
   // The whole listing of `dir` (the root by default), every batch, subdirectories scanned
   // and lines sorted.
   std::u16string List(bool sizes, FileSystem* file_system = nullptr, std::string dir = {},
-                      unsigned read_ahead_threads = kReadAheadThreads) {
+                      const testing::ReadAheadCase& read_ahead = testing::kManyWaitingWorkers) {
     FakeListingWindow window;
     ListingOptions options;
     options.extensions = true;
     options.sub_dirs = true;
     options.sorted = true;
     options.file_sizes = sizes;
-    options.read_ahead_threads = read_ahead_threads;
-    options.read_ahead_from_start = true;
+    read_ahead.ApplyTo(options);
     Listing listing(file_system != nullptr ? *file_system : fs_, window);
     listing.RefreshListing(dir.empty() ? root_ : dir, options);
     std::u16string text = window.text();
@@ -392,9 +392,11 @@ TEST_F(Win32FileSystemTest, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsFi
             u"target.txt - 9\r\n");
 }
 
-class Win32WalkTest : public Win32FileSystemTest, public ::testing::WithParamInterface<unsigned> {};
+class Win32WalkTest : public Win32FileSystemTest,
+                      public ::testing::WithParamInterface<testing::ReadAheadCase> {};
 
-INSTANTIATE_TEST_SUITE_P(ReadAhead, Win32WalkTest, ::testing::Values(0u, 4u));
+INSTANTIATE_TEST_SUITE_P(ReadAhead, Win32WalkTest, ::testing::ValuesIn(testing::kReadAheadCases),
+                         testing::ReadAheadCaseName());
 
 // A directory swapped for a link to one outside the walk after its parent's search reported
 // it is not searched: neither the swapped directory itself ("sub", right before its own
