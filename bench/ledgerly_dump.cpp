@@ -7,8 +7,9 @@
 //   ledgerly-dump --sort-lines FILE
 //
 // --sequential reads each directory when the walk comes to it, with no read-ahead;
-// --read-ahead reads ahead from the first directory on, not only once searches wait; --threads
-// sets how many searches the read-ahead keeps in flight.
+// --read-ahead keeps all its searches in flight from the first directory on, as once searches
+// wait; --threads sets how many that is. Left to itself, the walk searches beside one worker
+// where it may run on two processors or more.
 // Standard error gets how long each stage took and how many lines and batches there were.
 #include <chrono>
 #include <cstdio>

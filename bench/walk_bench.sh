@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process walk timings, the programs run in turn round after round (paired_runs.py),
 # warm cache, output to /dev/null: ledgerly-dump against find over the same tree, names alone
-# and with sizes, and against fs-walk (the same walk without the engine), the floor of what
-# the file system costs. Prints one line per pair with the median of its per-round ratios;
-# a ratio < 1 means faster.
+# and with sizes, and against fs-walk (the same walk without the engine, on one thread), the
+# floor of what the file system costs to a single-threaded walk; and on one processor
+# (taskset), against the same engine with no read-ahead. Prints one line per pair with the
+# median of its per-round ratios; a ratio < 1 means faster.
 #
 #   bench/walk_bench.sh [BIN_DIR [TREE]]     (defaults: build-bench/bin, /tmp/ledgerly-bench)
 #
@@ -37,13 +38,16 @@ python3 "$root/bench/paired_runs.py" --runs "$runs" \
   --cmd "find names" "find $tree -printf '%P\\n'" \
   --cmd "dump sizes" "$dump --subdirs --unsorted --sizes $tree" \
   --cmd "find sizes" "find $tree -printf '%P - %s\\n'" \
+  --cmd "dump one core" "taskset -c 0 $dump --subdirs --unsorted $tree" \
+  --cmd "dump --sequential one core" "taskset -c 0 $dump --subdirs --unsorted --sequential $tree" \
   --cmd "fs-walk names" "$walk $tree" \
   --cmd "fs-walk sizes" "$walk --sizes $tree" \
   --pair "dump --subdirs --unsorted / find" "dump names" "find names" "<= 0.80" \
-  --pair "dump --subdirs --unsorted / fs-walk (floor)" "dump names" "fs-walk names" "<= 1.08" \
+  --pair "dump --subdirs --unsorted / fs-walk (floor)" "dump names" "fs-walk names" "<= 1.00" \
   --pair "dump ... --sizes / find" "dump sizes" "find sizes" "<= 0.95" \
   --pair "dump ... --sizes / fs-walk --sizes (floor)" "dump sizes" "fs-walk sizes" "-" \
-  --pair "fs-walk (floor) / find" "fs-walk names" "find names" "-"
+  --pair "fs-walk (floor) / find" "fs-walk names" "find names" "-" \
+  --pair "dump on one core / its --sequential" "dump one core" "dump --sequential one core" "<= 1.00"
 
 echo "--- one run's own breakdown (walk, sort, batches, output):"
 "$dump" --subdirs --unsorted "$tree" 2>&1 >/dev/null
