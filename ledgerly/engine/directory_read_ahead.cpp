@@ -18,6 +18,10 @@ constexpr std::size_t kMaxHeldEntries = std::size_t{1} << 20;
 constexpr std::chrono::microseconds kWaitingSearch{500};
 constexpr std::chrono::microseconds kPerEntry{2};
 constexpr std::size_t kSearchesToJudge = 8;
+// Entries of the walk's own search made into lines at a time: a part stays in the processor's
+// cache while its lines are made, and a folder of 200,000 files is not held twice, as entries
+// and as lines.
+constexpr std::size_t kPartEntries = 4096;
 // Workers beside the walk on a warm local disk. On two processors one worker gave 0.83 x the
 // time of a bare single-threaded walk, two gave 0.92: the walk needs its processor too.
 constexpr unsigned kAlongsideWorkers = 1;
@@ -90,9 +94,12 @@ std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir) {
 
 unsigned DirectoryReadAhead::WantedWorkers() const {
   switch (mode_) {
-    case Mode::kOff: break;
-    case Mode::kAlongside: return std::min(threads_, kAlongsideWorkers);
-    case Mode::kWaiting: return threads_;
+    case Mode::kOff:
+      break;
+    case Mode::kAlongside:
+      return std::min(threads_, kAlongsideWorkers);
+    case Mode::kWaiting:
+      return threads_;
   }
   return 0;
 }
@@ -179,12 +186,14 @@ void DirectoryReadAhead::JudgeSearch(std::chrono::steady_clock::duration spent,
   // keeps a moment when the machine was busy elsewhere from deciding it.
   search_time_ += spent - kPerEntry * static_cast<int>(entries);
   ++searches_;
-  if (searches_ >= kSearchesToJudge && search_time_ > kWaitingSearch * static_cast<int>(searches_)) {
+  if (searches_ >= kSearchesToJudge &&
+      search_time_ > kWaitingSearch * static_cast<int>(searches_)) {
     mode_ = Mode::kWaiting;
   }
 }
 
-const DirectoryEntries* DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir) {
+bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
+                              const std::function<void(const DirectoryEntries&)>& take_part) {
   if (ticket != 0) {
     std::unique_ptr<Request> request;
     bool held_at_bound = false;
@@ -219,20 +228,33 @@ const DirectoryEntries* DirectoryReadAhead::Read(std::uint64_t ticket, const std
     StartWorkers(wanted_workers);
     if (held_at_bound) work_ready_.notify_all();
     if (request && request->state == Request::State::kDone && !request->failed) {
-      if (!request->searched) return nullptr;
-      entries_.swap(request->entries);
-      return &entries_;
+      if (!request->searched) return false;
+      if (!request->entries.Empty()) take_part(request->entries);
+      return true;
     }
   }
   path_.assign(root_).append(rel_dir);
-  const auto started = std::chrono::steady_clock::now();
-  const bool searched = file_system_.SearchDirectory(path_, with_lengths_, &entries_);
-  if (threads_ != 0) {
-    const auto spent = std::chrono::steady_clock::now() - started;
-    std::lock_guard<std::mutex> lock(mutex_);
-    JudgeSearch(spent, entries_.Count());
+  if (threads_ == 0) {
+    return file_system_.SearchDirectoryInParts(path_, with_lengths_, kPartEntries, &entries_,
+                                               take_part);
   }
-  return searched ? &entries_ : nullptr;
+  // Only the search's own time counts towards deciding whether searches wait, not the time
+  // taken by the parts' lines.
+  using Clock = std::chrono::steady_clock;
+  Clock::duration taking{};
+  std::size_t entries = 0;
+  const auto started = Clock::now();
+  const bool searched = file_system_.SearchDirectoryInParts(
+      path_, with_lengths_, kPartEntries, &entries_, [&](const DirectoryEntries& part) {
+        const auto part_started = Clock::now();
+        entries += part.Count();
+        take_part(part);
+        taking += Clock::now() - part_started;
+      });
+  const auto spent = Clock::now() - started - taking;
+  std::lock_guard<std::mutex> lock(mutex_);
+  JudgeSearch(spent, entries);
+  return searched;
 }
 
 }  // namespace ledgerly

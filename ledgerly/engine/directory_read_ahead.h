@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,9 +54,11 @@ class DirectoryReadAhead {
   // Whether Ask would take one more directory now.
   bool HasRoom() const;
 
-  // The entries of `rel_dir`, read ahead under `ticket` (0 for none) or read now; null when
-  // the directory cannot be searched. Valid until the next call.
-  const DirectoryEntries* Read(std::uint64_t ticket, const std::string& rel_dir);
+  // Gives the entries of `rel_dir` to `take_part`, read ahead under `ticket` (0 for none) in
+  // one part, or read now in parts of a few thousand, so that a large directory is never held
+  // whole. False, having given nothing, when the directory cannot be searched.
+  bool Read(std::uint64_t ticket, const std::string& rel_dir,
+            const std::function<void(const DirectoryEntries&)>& take_part);
 
  private:
   enum class Mode { kOff, kAlongside, kWaiting };
@@ -91,7 +94,7 @@ class DirectoryReadAhead {
   const unsigned threads_;
 
   std::string path_;          // the walk's own search path, reused
-  DirectoryEntries entries_;  // what Read gave last
+  DirectoryEntries entries_;  // the storage of the walk's own searches, reused
 
   mutable std::mutex mutex_;
   Mode mode_ = Mode::kOff;

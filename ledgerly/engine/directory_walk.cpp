@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,7 +29,8 @@ void AskAhead(BasicEntryList<WorkItem>& colWork, DirectoryReadAhead& read_ahead)
   std::array<WorkItem*, kReadAheadWindow> unasked;
   std::size_t count = 0;
   std::size_t looked = 0;
-  for (auto it = colWork.begin(); it != colWork.end() && looked < kReadAheadWindow; ++it, ++looked) {
+  for (auto it = colWork.begin(); it != colWork.end() && looked < kReadAheadWindow;
+       ++it, ++looked) {
     if (it->ticket == 0) unasked[count++] = &*it;
   }
   while (count > 0 && read_ahead.HasRoom()) {
@@ -37,6 +39,81 @@ void AskAhead(BasicEntryList<WorkItem>& colWork, DirectoryReadAhead& read_ahead)
     if (item.ticket == 0) break;
   }
 }
+
+// One walk: the work list, and what each part of a search's entries adds to it and to the lines.
+class Walk {
+ public:
+  Walk(FileSystem& file_system, const ListingOptions& options, EntryLineBuilder& lines,
+       EntryList& colLines)
+      : options_(options),
+        lines_(lines),
+        colLines_(colLines),
+        separator_(file_system.Separator()),
+        self_name_(file_system.SelfName()),
+        parent_name_(file_system.ParentName()) {
+    colWork_.Append(WorkItem{});
+  }
+
+  bool Run(DirectoryReadAhead& read_ahead) {
+    const std::function<void(const DirectoryEntries&)> take_part =
+        [this](const DirectoryEntries& entries) { TakeEntries(entries); };
+    while (!colWork_.Empty()) {
+      WorkItem item = std::move(colWork_.Item(1));
+      colWork_.Remove(1);
+      sRelDir_ = &item.sRelDir;
+      // A directory that cannot be searched gives nothing, not even its own line; one whose
+      // search failed midway gives what it read until then.
+      read_ahead.Read(item.ticket, item.sRelDir, take_part);
+      if (read_ahead.HasRoom()) AskAhead(colWork_, read_ahead);
+    }
+    return left_out_subdirectories_;
+  }
+
+ private:
+  // Entries of the directory at sRelDir_, in the order its search gave them.
+  void TakeEntries(const DirectoryEntries& entries) {
+    const std::string& sRelDir = *sRelDir_;
+    for (std::size_t i = 0; i < entries.Count(); ++i) {
+      const DirectoryEntry entry = entries.At(i);
+      const std::string_view sName = entry.name;
+      // An empty name would queue the directory itself again and never end.
+      if (sName.empty()) continue;
+
+      if (sName == self_name_ || sName == parent_name_) {
+        // These always count as directories, so their attributes do not matter.
+        if (sName == self_name_ && !sRelDir.empty()) lines_.AddDirectory(sRelDir, colLines_);
+        continue;
+      }
+
+      // Unknown attributes count as a directory: searching it is harmless, since a file's
+      // search fails and gives nothing.
+      if (!entry.attributes || (*entry.attributes & kDirectoryAttribute) != 0) {
+        if (options_.sub_dirs) {
+          WorkItem sub_dir;
+          sub_dir.sRelDir.reserve(sRelDir.size() + sName.size() + 1);
+          sub_dir.sRelDir.append(sRelDir).append(sName).push_back(separator_);
+          colWork_.InsertBefore(1, std::move(sub_dir));
+        } else if (entry.attributes) {
+          // Only a known directory: an entry of unknown kind may well be a file.
+          left_out_subdirectories_ = true;
+        }
+      } else {
+        lines_.AddFile(sRelDir, sName, entry.length, colLines_);
+      }
+    }
+  }
+
+  const ListingOptions& options_;
+  EntryLineBuilder& lines_;
+  EntryList& colLines_;
+  // The file system says how its paths are written; the walk itself is the same everywhere.
+  const char separator_;
+  const std::string_view self_name_;
+  const std::string_view parent_name_;
+  BasicEntryList<WorkItem> colWork_;
+  const std::string* sRelDir_ = nullptr;
+  bool left_out_subdirectories_ = false;
+};
 
 }  // namespace
 
@@ -49,61 +126,11 @@ bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
     ~WalkScope() { file_system.EndWalk(); }
   } walk_scope{file_system};
   file_system.BeginWalk(sRoot);
-  DirectoryReadAhead read_ahead(
-      file_system, sRoot, options.file_sizes, options.sub_dirs ? options.read_ahead_threads : 0,
-      options.read_ahead_from_start,
-      options.processors != 0 ? options.processors : UsableProcessors());
-
-  BasicEntryList<WorkItem> colWork;
-  colWork.Append(WorkItem{});
-
-  // The file system says how its paths are written; the walk itself is the same everywhere.
-  const char separator = file_system.Separator();
-  const std::string_view self_name = file_system.SelfName();
-  const std::string_view parent_name = file_system.ParentName();
-  bool left_out_subdirectories = false;
-
-  while (!colWork.Empty()) {
-    WorkItem item = std::move(colWork.Item(1));
-    colWork.Remove(1);
-    const std::string& sRelDir = item.sRelDir;
-
-    // A directory that cannot be searched gives nothing, not even its own line; one whose
-    // search failed midway gives what it read until then.
-    const DirectoryEntries* entries = read_ahead.Read(item.ticket, sRelDir);
-    if (entries == nullptr) continue;
-
-    for (std::size_t i = 0; i < entries->Count(); ++i) {
-      const DirectoryEntry entry = entries->At(i);
-      const std::string_view sName = entry.name;
-      // An empty name would queue the directory itself again and never end.
-      if (sName.empty()) continue;
-
-      if (sName == self_name || sName == parent_name) {
-        // These always count as directories, so their attributes do not matter.
-        if (sName == self_name && !sRelDir.empty()) lines.AddDirectory(sRelDir, colLines);
-        continue;
-      }
-
-      // Unknown attributes count as a directory: searching it is harmless, since a file's
-      // search fails and gives nothing.
-      if (!entry.attributes || (*entry.attributes & kDirectoryAttribute) != 0) {
-        if (options.sub_dirs) {
-          WorkItem sub_dir;
-          sub_dir.sRelDir.reserve(sRelDir.size() + sName.size() + 1);
-          sub_dir.sRelDir.append(sRelDir).append(sName).push_back(separator);
-          colWork.InsertBefore(1, std::move(sub_dir));
-        } else if (entry.attributes) {
-          // Only a known directory: an entry of unknown kind may well be a file.
-          left_out_subdirectories = true;
-        }
-      } else {
-        lines.AddFile(sRelDir, sName, entry.length, colLines);
-      }
-    }
-    if (read_ahead.HasRoom()) AskAhead(colWork, read_ahead);
-  }
-  return left_out_subdirectories;
+  DirectoryReadAhead read_ahead(file_system, sRoot, options.file_sizes,
+                                options.sub_dirs ? options.read_ahead_threads : 0,
+                                options.read_ahead_from_start,
+                                options.processors != 0 ? options.processors : UsableProcessors());
+  return Walk(file_system, options, lines, colLines).Run(read_ahead);
 }
 
 }  // namespace ledgerly

@@ -4,6 +4,15 @@
 
 namespace ledgerly {
 
+bool FileSystem::SearchDirectoryInParts(
+    const std::string& dir_path, bool with_lengths, std::size_t part_entries,
+    DirectoryEntries* part, const std::function<void(const DirectoryEntries&)>& take_part) {
+  (void)part_entries;
+  if (!SearchDirectory(dir_path, with_lengths, part)) return false;
+  if (!part->Empty()) take_part(*part);
+  return true;
+}
+
 bool FileSystem::ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) {
   names->clear();
   DirectoryEntries entries;

@@ -7,6 +7,8 @@
 // PosixFileSystem and Win32FileSystem are the real implementations; tests use FakeFileSystem.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,15 @@ class FileSystem {
   // fails midway gives the entries read until then: no entry is ever given twice.
   virtual bool SearchDirectory(const std::string& dir_path, bool with_lengths,
                                DirectoryEntries* entries) = 0;
+
+  // Searches as SearchDirectory does, but gives the entries in parts, one after the other in
+  // the same order, so that a large directory's entries are never all held at once: each time
+  // `part` holds about `part_entries` of them (the last part fewer), it is passed to
+  // `take_part` and then filled anew. Returns false, having given nothing, when the directory
+  // cannot be searched. The default gives the whole directory as one part.
+  virtual bool SearchDirectoryInParts(
+      const std::string& dir_path, bool with_lengths, std::size_t part_entries,
+      DirectoryEntries* part, const std::function<void(const DirectoryEntries&)>& take_part);
 
   // Replaces `names` with the names of the folders directly inside `dir_path`, as a directory
   // list shows them: hidden ones included, "." and ".." left out, in the system's order. Unlike

@@ -202,6 +202,18 @@ void PosixFileSystem::EndWalk() {
 
 bool PosixFileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
                                       DirectoryEntries* entries) {
+  return Search(dir_path, with_lengths, 0, entries, nullptr);
+}
+
+bool PosixFileSystem::SearchDirectoryInParts(
+    const std::string& dir_path, bool with_lengths, std::size_t part_entries,
+    DirectoryEntries* part, const std::function<void(const DirectoryEntries&)>& take_part) {
+  return Search(dir_path, with_lengths, part_entries, part, &take_part);
+}
+
+bool PosixFileSystem::Search(const std::string& dir_path, bool with_lengths,
+                             std::size_t part_entries, DirectoryEntries* entries,
+                             const std::function<void(const DirectoryEntries&)>* take_part) {
   entries->Clear();
   const bool below_root = root_fd_ >= 0 && dir_path.size() > root_.size() &&
                           dir_path.compare(0, root_.size(), root_) == 0;
@@ -242,7 +254,12 @@ bool PosixFileSystem::SearchDirectory(const std::string& dir_path, bool with_len
       ++subdirectories;  // one the walk may search; unknown ones too
     }
     entries->Add(entry->d_name, attributes, length);
+    if (take_part != nullptr && entries->Count() >= part_entries) {
+      (*take_part)(*entries);
+      entries->Clear();
+    }
   }
+  if (take_part != nullptr && !entries->Empty()) (*take_part)(*entries);
   // During a walk, the stream stays open for the subdirectories to open from.
   if (root_fd_ >= 0 && dir_path.compare(0, root_.size(), root_) == 0) {
     held_->Hold(dir_path, stream, subdirectories);

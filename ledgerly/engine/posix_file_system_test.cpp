@@ -1,5 +1,4 @@
 #include "posix_file_system.h"
-#include "search_hook_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,10 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "utf8_output.h"
 #include "fake_listing_window.h"
 #include "listing.h"
 #include "read_ahead_cases.h"
+#include "search_hook_file_system.h"
+#include "utf8_output.h"
 
 namespace ledgerly {
 namespace {
@@ -459,6 +459,77 @@ TEST_P(PosixWalkTest, ListingWalksARealTree) {
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(listing.last_timings().lines, expected.size());
+}
+
+// A search in parts gives every entry once, in the order of the whole search, in parts of the
+// size asked for (the last one smaller), with the same attributes and lengths.
+TEST_F(PosixFileSystemTest, SearchInPartsGivesTheWholeSearchPartByPart) {
+  for (int i = 0; i < 250; ++i) MakeFile("f" + std::to_string(i), std::string(i % 5, 'x'));
+  MakeDir("sub");
+  DirectoryEntries whole;
+  ASSERT_TRUE(file_system_.SearchDirectory(root_, true, &whole));
+  ASSERT_EQ(whole.Count(), 253u);  // with "." and ".."
+
+  std::vector<std::size_t> part_sizes;
+  std::vector<DirectoryEntry> given;
+  std::string names;  // the entries' names are only valid while their part is given
+  DirectoryEntries part;
+  ASSERT_TRUE(file_system_.SearchDirectoryInParts(
+      root_, true, 100, &part, [&](const DirectoryEntries& entries) {
+        part_sizes.push_back(entries.Count());
+        for (std::size_t i = 0; i < entries.Count(); ++i) {
+          const DirectoryEntry entry = entries.At(i);
+          names.append(entry.name).push_back('/');
+          given.push_back({{}, entry.attributes, entry.length});
+        }
+      }));
+  EXPECT_EQ(part_sizes, (std::vector<std::size_t>{100, 100, 53}));
+  std::string whole_names;
+  for (std::size_t i = 0; i < whole.Count(); ++i) {
+    whole_names.append(whole.At(i).name).push_back('/');
+  }
+  EXPECT_EQ(names, whole_names);
+  ASSERT_EQ(given.size(), whole.Count());
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    EXPECT_EQ(given[i].attributes, whole.At(i).attributes) << i;
+    EXPECT_EQ(given[i].length, whole.At(i).length) << i;
+  }
+
+  // A directory that cannot be searched gives nothing.
+  bool given_any = false;
+  EXPECT_FALSE(file_system_.SearchDirectoryInParts(
+      root_ + "missing/", false, 100, &part, [&](const DirectoryEntries&) { given_any = true; }));
+  EXPECT_FALSE(given_any);
+}
+
+// The walk's own searches of large directories go in parts; the listing is the same, line for
+// line and in the same order, as when every search gives its directory whole.
+TEST_P(PosixWalkTest, LargeDirectoriesListTheSameInPartsAsWhole) {
+  for (int i = 0; i < 4300; ++i) MakeFile("f" + std::to_string(i), std::string(i % 7, 'x'));
+  MakeDir("sub");
+  for (int i = 0; i < 300; ++i) MakeFile("sub/g" + std::to_string(i));
+  MakeDir("sub/inner");
+  MakeFile("sub/inner/h");
+  const auto list = [&](FileSystem& file_system) {
+    FakeListingWindow window;
+    ListingOptions options;
+    options.sub_dirs = true;
+    options.file_sizes = true;  // unsorted: the lines in the order of the searches
+    GetParam().ApplyTo(options);
+    Listing listing(file_system, window);
+    listing.RefreshListing(root_.substr(0, root_.size() - 1), options);
+    std::u16string text = window.text();
+    while (listing.colPending != nullptr) {
+      listing.ClickInfo();
+      text += window.text();
+    }
+    return text;
+  };
+  PosixFileSystem real;
+  testing::SearchHookFileSystem whole(real);  // passes on whole searches alone
+  const std::u16string in_parts = list(file_system_);
+  EXPECT_NE(in_parts.find(u"sub/inner/h - 0\r\n"), std::u16string::npos);
+  EXPECT_EQ(in_parts, list(whole));
 }
 
 }  // namespace

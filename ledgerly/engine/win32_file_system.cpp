@@ -184,9 +184,12 @@ std::optional<std::int64_t> LengthThroughLink(HANDLE dir, const std::wstring& na
 using SubdirectoryIds = std::unordered_map<std::string, LONGLONG>;
 
 // Reads every entry of the directory open as `dir` into `entries`, and the ids of its
-// subdirectories into `subdirectories`. False when not even the first read worked.
-bool ReadEntries(HANDLE dir, bool with_lengths, DirectoryEntries* entries,
-                 SubdirectoryIds* subdirectories) {
+// subdirectories into `subdirectories`. With `take_part`, gives `entries` to it whenever they
+// reach `part_entries` and at the end, each time starting anew. False, having given nothing,
+// when not even the first read worked.
+bool ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries, DirectoryEntries* entries,
+                 SubdirectoryIds* subdirectories,
+                 const std::function<void(const DirectoryEntries&)>* take_part) {
   // ULONGLONG, so that every record in it is aligned as the system writes it.
   const std::unique_ptr<ULONGLONG[]> buffer(new ULONGLONG[kReadBytes / sizeof(ULONGLONG)]);
   std::string name;
@@ -198,8 +201,11 @@ bool ReadEntries(HANDLE dir, bool with_lengths, DirectoryEntries* entries,
                                   FileIdFullDirectoryInformation, FALSE, nullptr, first);
     // Whether the entries ended or the read failed, the search is over: reading on after a
     // failure could give the same entries again.
-    if (status == kNoMoreFiles) return true;
-    if (!NT_SUCCESS(status) || io.Information == 0) return !first;
+    if (status == kNoMoreFiles || !NT_SUCCESS(status) || io.Information == 0) {
+      if (first && status != kNoMoreFiles) return false;
+      if (take_part != nullptr && !entries->Empty()) (*take_part)(*entries);
+      return true;
+    }
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
     for (std::size_t offset = 0;;) {
@@ -225,6 +231,10 @@ bool ReadEntries(HANDLE dir, bool with_lengths, DirectoryEntries* entries,
         subdirectories->insert_or_assign(name, info->FileId.QuadPart);
       }
       entries->Add(name, link ? attributes & ~kDirectoryAttribute : attributes, length);
+      if (take_part != nullptr && entries->Count() >= part_entries) {
+        (*take_part)(*entries);
+        entries->Clear();
+      }
       if (info->NextEntryOffset == 0) break;
       offset += info->NextEntryOffset;
     }
@@ -343,11 +353,23 @@ void Win32FileSystem::EndWalk() {
 
 bool Win32FileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
                                       DirectoryEntries* entries) {
+  return Search(dir_path, with_lengths, 0, entries, nullptr);
+}
+
+bool Win32FileSystem::SearchDirectoryInParts(
+    const std::string& dir_path, bool with_lengths, std::size_t part_entries,
+    DirectoryEntries* part, const std::function<void(const DirectoryEntries&)>& take_part) {
+  return Search(dir_path, with_lengths, part_entries, part, &take_part);
+}
+
+bool Win32FileSystem::Search(const std::string& dir_path, bool with_lengths,
+                             std::size_t part_entries, DirectoryEntries* entries,
+                             const std::function<void(const DirectoryEntries&)>* take_part) {
   entries->Clear();
   SharedHandle dir = walk_->Open(dir_path);
   if (!dir->Valid()) return false;
   SubdirectoryIds subdirectories;
-  if (!ReadEntries(dir->Get(), with_lengths, entries, &subdirectories)) {
+  if (!ReadEntries(dir->Get(), with_lengths, part_entries, entries, &subdirectories, take_part)) {
     entries->Clear();
     return false;
   }

@@ -40,6 +40,10 @@ class Win32FileSystem final : public FileSystem {
   bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override;
   bool SearchDirectory(const std::string& dir_path, bool with_lengths,
                        DirectoryEntries* entries) override;
+  bool SearchDirectoryInParts(
+      const std::string& dir_path, bool with_lengths, std::size_t part_entries,
+      DirectoryEntries* part,
+      const std::function<void(const DirectoryEntries&)>& take_part) override;
 
   char Separator() const override { return '\\'; }
   // Names are UTF-16: an unpaired surrogate shows as U+FFFD, control characters as '?'.
@@ -47,6 +51,11 @@ class Win32FileSystem final : public FileSystem {
 
  private:
   struct Walk;
+
+  // The search of SearchDirectory, giving parts to `take_part` when there is one.
+  bool Search(const std::string& dir_path, bool with_lengths, std::size_t part_entries,
+              DirectoryEntries* entries,
+              const std::function<void(const DirectoryEntries&)>* take_part);
 
   std::unique_ptr<Walk> walk_;
 };
