@@ -41,7 +41,16 @@ inline void PauseProcessor() {
 DirectoryReadAhead::DirectoryReadAhead(FileSystem& file_system, const std::string& root,
                                        bool with_lengths, unsigned threads, bool from_start,
                                        unsigned processors)
-    : file_system_(file_system), root_(root), with_lengths_(with_lengths), threads_(threads) {
+    : file_system_(file_system),
+      root_(root),
+      with_lengths_(with_lengths),
+      threads_(threads),
+      timed_take_part_([this](const DirectoryEntries& part) {
+        const auto part_started = Clock::now();
+        own_entries_ += part.Count();
+        (*own_take_part_)(part);
+        own_taking_ += Clock::now() - part_started;
+      }) {
   if (threads_ == 0) return;
   // With one processor, a worker could only take turns with the walk: nothing is read ahead
   // until searches are seen to wait.
@@ -120,14 +129,14 @@ bool DirectoryReadAhead::WorkReady() const {
 
 template <typename Waiting>
 void DirectoryReadAhead::WatchBriefly(std::unique_lock<std::mutex>& lock, Waiting waiting) {
-  const auto watch_until = std::chrono::steady_clock::now() + kWatchTime;
+  const auto watch_until = Clock::now() + kWatchTime;
   while (waiting()) {
     const std::uint64_t seen = changes_.load(std::memory_order_acquire);
     lock.unlock();
     bool watched_enough = false;
     for (unsigned spins = 1; changes_.load(std::memory_order_acquire) == seen; ++spins) {
       PauseProcessor();
-      if (spins % 64 == 0 && std::chrono::steady_clock::now() > watch_until) {
+      if (spins % 64 == 0 && Clock::now() > watch_until) {
         watched_enough = true;
         break;
       }
@@ -157,7 +166,7 @@ void DirectoryReadAhead::ReadNewest(std::unique_lock<std::mutex>& lock, std::str
 
   bool searched = false;
   bool failed = false;
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = Clock::now();
   try {
     path.assign(root_).append(request.rel_dir);
     searched = file_system_.SearchDirectory(path, with_lengths_, &request.entries);
@@ -165,7 +174,7 @@ void DirectoryReadAhead::ReadNewest(std::unique_lock<std::mutex>& lock, std::str
     failed = true;
     request.entries.Clear();
   }
-  const auto spent = std::chrono::steady_clock::now() - started;
+  const auto spent = Clock::now() - started;
 
   lock.lock();
   request.searched = searched;
@@ -177,8 +186,7 @@ void DirectoryReadAhead::ReadNewest(std::unique_lock<std::mutex>& lock, std::str
   read_done_.notify_one();
 }
 
-void DirectoryReadAhead::JudgeSearch(std::chrono::steady_clock::duration spent,
-                                     std::size_t entries) {
+void DirectoryReadAhead::JudgeSearch(Clock::duration spent, std::size_t entries) {
   if (mode_ == Mode::kWaiting) return;
   // Searches that wait on their disk or network far longer than their entries take to read
   // from memory mean that many searches in flight pay; on a warm local disk they would only
@@ -240,18 +248,14 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
   }
   // Only the search's own time counts towards deciding whether searches wait, not the time
   // taken by the parts' lines.
-  using Clock = std::chrono::steady_clock;
-  Clock::duration taking{};
-  std::size_t entries = 0;
+  own_take_part_ = &take_part;
+  own_entries_ = 0;
+  own_taking_ = {};
   const auto started = Clock::now();
-  const bool searched = file_system_.SearchDirectoryInParts(
-      path_, with_lengths_, kPartEntries, &entries_, [&](const DirectoryEntries& part) {
-        const auto part_started = Clock::now();
-        entries += part.Count();
-        take_part(part);
-        taking += Clock::now() - part_started;
-      });
-  const auto spent = Clock::now() - started - taking;
+  const bool searched = file_system_.SearchDirectoryInParts(path_, with_lengths_, kPartEntries,
+                                                            &entries_, timed_take_part_);
+  const auto spent = Clock::now() - started - own_taking_;
+  const std::size_t entries = own_entries_;
   std::lock_guard<std::mutex> lock(mutex_);
   JudgeSearch(spent, entries);
   return searched;

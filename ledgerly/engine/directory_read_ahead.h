@@ -61,6 +61,7 @@ class DirectoryReadAhead {
             const std::function<void(const DirectoryEntries&)>& take_part);
 
  private:
+  using Clock = std::chrono::steady_clock;
   enum class Mode { kOff, kAlongside, kWaiting };
 
   struct Request {
@@ -79,7 +80,7 @@ class DirectoryReadAhead {
   // Takes the newest waiting request and searches it; `lock` is held before and after.
   void ReadNewest(std::unique_lock<std::mutex>& lock, std::string& path);
   // Counts one search that took `spent` towards deciding whether searches wait; `lock` held.
-  void JudgeSearch(std::chrono::steady_clock::duration spent, std::size_t entries);
+  void JudgeSearch(Clock::duration spent, std::size_t entries);
   // How many workers the mode asks for; `lock` held.
   unsigned WantedWorkers() const;
   // Starts workers up to `count`. Only the walk's thread starts them, without the lock.
@@ -95,11 +96,17 @@ class DirectoryReadAhead {
 
   std::string path_;          // the walk's own search path, reused
   DirectoryEntries entries_;  // the storage of the walk's own searches, reused
+  // The walk's own search passes its parts on through this, timing what they take apart from
+  // the search.
+  const std::function<void(const DirectoryEntries&)>* own_take_part_ = nullptr;
+  std::size_t own_entries_ = 0;
+  Clock::duration own_taking_{};
+  const std::function<void(const DirectoryEntries&)> timed_take_part_;
 
   mutable std::mutex mutex_;
   Mode mode_ = Mode::kOff;
   // The searches timed so far, to decide whether they wait.
-  std::chrono::steady_clock::duration search_time_{};
+  Clock::duration search_time_{};
   std::size_t searches_ = 0;
   std::condition_variable work_ready_;
   std::condition_variable read_done_;
