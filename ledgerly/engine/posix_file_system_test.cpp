@@ -20,6 +20,7 @@
 #include "fake_listing_window.h"
 #include "listing.h"
 #include "read_ahead_cases.h"
+#include "search_in_parts_check.h"
 #include "search_hook_file_system.h"
 #include "utf8_output.h"
 
@@ -466,40 +467,13 @@ TEST_P(PosixWalkTest, ListingWalksARealTree) {
 TEST_F(PosixFileSystemTest, SearchInPartsGivesTheWholeSearchPartByPart) {
   for (int i = 0; i < 250; ++i) MakeFile("f" + std::to_string(i), std::string(i % 5, 'x'));
   MakeDir("sub");
-  DirectoryEntries whole;
-  ASSERT_TRUE(file_system_.SearchDirectory(root_, true, &whole));
-  ASSERT_EQ(whole.Count(), 253u);  // with "." and ".."
-
-  std::vector<std::size_t> part_sizes;
-  std::vector<DirectoryEntry> given;
-  std::string names;  // the entries' names are only valid while their part is given
-  DirectoryEntries part;
-  ASSERT_TRUE(file_system_.SearchDirectoryInParts(
-      root_, true, 100, &part, [&](const DirectoryEntries& entries) {
-        part_sizes.push_back(entries.Count());
-        for (std::size_t i = 0; i < entries.Count(); ++i) {
-          const DirectoryEntry entry = entries.At(i);
-          names.append(entry.name).push_back('/');
-          given.push_back({{}, entry.attributes, entry.length});
-        }
-      }));
-  EXPECT_EQ(part_sizes, (std::vector<std::size_t>{100, 100, 53}));
-  std::string whole_names;
-  for (std::size_t i = 0; i < whole.Count(); ++i) {
-    whole_names.append(whole.At(i).name).push_back('/');
-  }
-  EXPECT_EQ(names, whole_names);
-  ASSERT_EQ(given.size(), whole.Count());
-  for (std::size_t i = 0; i < given.size(); ++i) {
-    EXPECT_EQ(given[i].attributes, whole.At(i).attributes) << i;
-    EXPECT_EQ(given[i].length, whole.At(i).length) << i;
-  }
+  const testing::SearchInParts search =
+      testing::ExpectPartsGiveTheWholeSearch(file_system_, root_, 100);
+  EXPECT_EQ(search.whole_count, 253u);  // with "." and ".."
+  EXPECT_EQ(search.part_sizes, (std::vector<std::size_t>{100, 100, 53}));
 
   // A directory that cannot be searched gives nothing.
-  bool given_any = false;
-  EXPECT_FALSE(file_system_.SearchDirectoryInParts(
-      root_ + "missing/", false, 100, &part, [&](const DirectoryEntries&) { given_any = true; }));
-  EXPECT_FALSE(given_any);
+  testing::ExpectNoPartsFor(file_system_, root_ + "missing/");
 }
 
 // The walk's own searches of large directories go in parts; the listing is the same, line for

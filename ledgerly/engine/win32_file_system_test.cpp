@@ -23,6 +23,7 @@
 #include "listing.h"
 #include "listing_options.h"
 #include "read_ahead_cases.h"
+#include "search_in_parts_check.h"
 #include "search_hook_file_system.h"
 #include "win32_paths.h"
 #include "wtf8.h"
@@ -398,41 +399,11 @@ TEST_F(Win32FileSystemTest, SymbolicLinksAreFilesNeverSearchedAndLengthFollowsFi
 TEST_F(Win32FileSystemTest, SearchInPartsGivesTheWholeSearchPartByPart) {
   for (int i = 0; i < 250; ++i) MakeFile("f" + std::to_string(i), i % 5);
   MakeDir("sub");
-  DirectoryEntries whole;
-  ASSERT_TRUE(fs_.SearchDirectory(root_, true, &whole));
-  ASSERT_GE(whole.Count(), 251u);
+  const testing::SearchInParts search = testing::ExpectPartsGiveTheWholeSearch(fs_, root_, 100);
+  EXPECT_GE(search.whole_count, 251u);
+  EXPECT_EQ(search.part_sizes, (std::vector<std::size_t>{100, 100, search.whole_count - 200}));
 
-  std::vector<std::size_t> part_sizes;
-  std::string names;  // the entries' names are only valid while their part is given
-  std::vector<Found> given;
-  DirectoryEntries part;
-  ASSERT_TRUE(
-      fs_.SearchDirectoryInParts(root_, true, 100, &part, [&](const DirectoryEntries& entries) {
-        part_sizes.push_back(entries.Count());
-        for (std::size_t i = 0; i < entries.Count(); ++i) {
-          const DirectoryEntry entry = entries.At(i);
-          names.append(entry.name).push_back('|');
-          given.push_back({entry.attributes, entry.length});
-        }
-      }));
-  ASSERT_EQ(part_sizes.size(), 3u);
-  EXPECT_EQ(part_sizes[0], 100u);
-  EXPECT_EQ(part_sizes[1], 100u);
-  EXPECT_EQ(part_sizes[2], whole.Count() - 200);
-  std::string whole_names;
-  for (std::size_t i = 0; i < whole.Count(); ++i)
-    whole_names.append(whole.At(i).name).push_back('|');
-  EXPECT_EQ(names, whole_names);
-  ASSERT_EQ(given.size(), whole.Count());
-  for (std::size_t i = 0; i < given.size(); ++i) {
-    EXPECT_EQ(given[i].attributes, whole.At(i).attributes) << i;
-    EXPECT_EQ(given[i].length, whole.At(i).length) << i;
-  }
-
-  bool given_any = false;
-  EXPECT_FALSE(fs_.SearchDirectoryInParts(root_ + "missing\\", false, 100, &part,
-                                          [&](const DirectoryEntries&) { given_any = true; }));
-  EXPECT_FALSE(given_any);
+  testing::ExpectNoPartsFor(fs_, root_ + "missing\\");
 }
 
 class Win32WalkTest : public Win32FileSystemTest,
