@@ -29,7 +29,7 @@ int Walk(const std::string& root_arg, bool sizes) {
     const std::string rel_dir = std::move(work.back());
     work.pop_back();
     dir.assign(root).append(rel_dir);
-    if (!file_system.SearchDirectory(dir, sizes, &entries)) continue;
+    if (file_system.SearchDirectory(dir, sizes, &entries) != SearchResult::kListed) continue;
     for (std::size_t i = 0; i < entries.Count(); ++i) {
       const DirectoryEntry entry = entries.At(i);
       if (entry.name == "." || entry.name == "..") continue;

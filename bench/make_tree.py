@@ -11,7 +11,12 @@ With --levels L --fanout F the tree is regular instead: every folder down to lev
 subfolders and the files are spread evenly over all folders ('Section 3/Part 7/...', paths of
 about 52 characters), a shape that spends more of the walk on opening folders.
 
+With --small-folders the tree has --dirs folders of 1 to 8 entries each (files and
+subfolders), as most folders of a system's own trees are: a walk of it is mostly the cost of
+opening folders, and a hand-off between threads for each costs about as much as its search.
+
 usage: make_tree.py [ROOT] [--files N] [--dirs N] [--seed N] [--levels L --fanout F]
+                    [--small-folders]
 """
 
 import argparse
@@ -161,6 +166,36 @@ def plan_regular(files, levels, fanout, seed):
     return directories, entries
 
 
+def plan_small_folders(dirs, seed):
+    """`dirs` folders of 1 to 8 entries each, subfolders and files, breadth first."""
+    rng = random.Random(seed)
+    file_templates = ["notes-{n}.txt", "{title}.conf", "lib{n:03}.so", "data_{n:04}.json",
+                      "README", "{place}.map"]
+    directories = []
+    entries = []
+    queue = [""]
+    made = 0
+    while queue:
+        folder = queue.pop(0)
+        count = rng.randint(1, 8)
+        # About one and a half subfolders a folder until there are enough; at least one while
+        # this folder is the last one left to grow the tree from.
+        subfolders = min(count, rng.choice([0, 0, 1, 1, 2, 3, 4]), dirs - made)
+        if subfolders == 0 and not queue and made < dirs:
+            subfolders = 1
+        taken = set()
+        for _ in range(subfolders):
+            name = unique(f"dir{rng.randrange(1, 100000)}", taken)
+            path = f"{folder}/{name}" if folder else name
+            directories.append(path)
+            queue.append(path)
+            made += 1
+        for _ in range(count - subfolders):
+            name = unique(fill(rng.choice(file_templates), rng), taken)
+            entries.append((f"{folder}/{name}" if folder else name, rng.randrange(0, 100000)))
+    return directories, entries
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("root", nargs="?", default="/tmp/ledgerly-bench")
@@ -169,11 +204,14 @@ def main():
     parser.add_argument("--seed", type=int, default=42)
     parser.add_argument("--levels", type=int, default=0)
     parser.add_argument("--fanout", type=int, default=8)
+    parser.add_argument("--small-folders", action="store_true")
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
     stamp_path = os.path.join(root, STAMP)
-    if args.levels > 0:
+    if args.small_folders:
+        wanted = f"version {VERSION} small folders {args.dirs} seed {args.seed}\n"
+    elif args.levels > 0:
         wanted = (f"version {VERSION} files {args.files} levels {args.levels} "
                   f"fanout {args.fanout} seed {args.seed}\n")
     else:
@@ -191,7 +229,9 @@ def main():
                 return 1
         shutil.rmtree(root)
 
-    if args.levels > 0:
+    if args.small_folders:
+        directories, entries = plan_small_folders(args.dirs, args.seed)
+    elif args.levels > 0:
         directories, entries = plan_regular(args.files, args.levels, args.fanout, args.seed)
     else:
         directories, entries = plan(args.files, args.dirs, args.seed)

@@ -17,10 +17,10 @@ class SyntheticFileSystem final : public FileSystem {
   SyntheticFileSystem(std::size_t count, std::size_t name_length)
       : count_(count), name_length_(name_length) {}
 
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override {
+  SearchResult SearchDirectory(const std::string& dir_path, bool with_lengths,
+                               DirectoryEntries* entries) override {
     entries->Clear();
-    if (dir_path != "/") return false;
+    if (dir_path != "/") return SearchResult::kNotSearchable;
     entries->Add(".", kDirectoryAttribute, std::nullopt);
     entries->Add("..", kDirectoryAttribute, std::nullopt);
     std::string name;
@@ -32,7 +32,7 @@ class SyntheticFileSystem final : public FileSystem {
       name.append(number);
       entries->Add(name, 0u, with_lengths ? std::optional<std::int64_t>(52311) : std::nullopt);
     }
-    return true;
+    return SearchResult::kListed;
   }
 
  private:

@@ -9,8 +9,8 @@
 #   bench/walk_bench.sh [BIN_DIR [TREE]]     (defaults: build-bench/bin, /tmp/ledgerly-bench)
 #
 # A TREE under /tmp/ledgerly-bench* is made by make_tree.py first (a name ending in -4level
-# gives the regular tree, 4 levels of 8 folders); any other folder, such as /usr, is walked
-# as it is.
+# gives the regular tree, 4 levels of 8 folders; -small, 20,000 folders of 1-8 entries); any
+# other folder, such as /usr, is walked as it is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build-bench/bin}
@@ -19,6 +19,7 @@ runs=${WALK_RUNS:-30}
 
 case $tree in
   /tmp/ledgerly-bench*-4level) python3 "$root/bench/make_tree.py" "$tree" --levels 4 --fanout 8 ;;
+  /tmp/ledgerly-bench*-small) python3 "$root/bench/make_tree.py" "$tree" --small-folders --dirs 20000 ;;
   /tmp/ledgerly-bench*) python3 "$root/bench/make_tree.py" "$tree" ;;
 esac
 dump="$bin/ledgerly-dump"

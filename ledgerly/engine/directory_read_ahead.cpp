@@ -8,20 +8,6 @@
 namespace ledgerly {
 namespace {
 
-// Directories asked for and not yet taken by the walk: enough to keep every worker busy
-// ahead of a walk that takes them quickly, and few enough that little is read in vain when a
-// listing ends early.
-constexpr std::size_t kMaxOutstanding = 256;
-// Entries held ahead; no worker starts a new search beyond this.
-constexpr std::size_t kMaxHeldEntries = std::size_t{1} << 20;
-// A search slower than this, beyond its entries' own share, waited on a disk or a network.
-constexpr std::chrono::microseconds kWaitingSearch{500};
-constexpr std::chrono::microseconds kPerEntry{2};
-constexpr std::size_t kSearchesToJudge = 8;
-// Entries of the walk's own search made into lines at a time: a part stays in the processor's
-// cache while its lines are made, and a folder of 200,000 files is not held twice, as entries
-// and as lines.
-constexpr std::size_t kPartEntries = 4096;
 // Workers beside the walk on a warm local disk. On two processors one worker gave 0.83 x the
 // time of a bare single-threaded walk, two gave 0.92: the walk needs its processor too.
 constexpr unsigned kAlongsideWorkers = 1;
@@ -124,7 +110,8 @@ void DirectoryReadAhead::StartWorkers(unsigned count) {
 }
 
 bool DirectoryReadAhead::WorkReady() const {
-  return stopping_ || (!waiting_.empty() && held_entries_ < kMaxHeldEntries);
+  return stopping_ ||
+         (!waiting_.empty() && held_entries_ < kMaxHeldEntries && !walk_searches_alone_);
 }
 
 template <typename Waiting>
@@ -166,10 +153,16 @@ void DirectoryReadAhead::ReadNewest(std::unique_lock<std::mutex>& lock, std::str
 
   bool searched = false;
   bool failed = false;
+  ++searching_;
   const auto started = Clock::now();
   try {
     path.assign(root_).append(request.rel_dir);
-    searched = file_system_.SearchDirectory(path, with_lengths_, &request.entries);
+    const SearchResult result =
+        file_system_.SearchDirectory(path, with_lengths_, &request.entries);
+    searched = result == SearchResult::kListed;
+    // Out of open files or memory: the walk searches it again itself, once this worker and
+    // the others have let go of what their searches held.
+    failed = result == SearchResult::kTryAgain;
   } catch (const std::exception&) {
     failed = true;
     request.entries.Clear();
@@ -177,13 +170,14 @@ void DirectoryReadAhead::ReadNewest(std::unique_lock<std::mutex>& lock, std::str
   const auto spent = Clock::now() - started;
 
   lock.lock();
+  --searching_;
   request.searched = searched;
   request.failed = failed;
   request.state = Request::State::kDone;
   held_entries_ += request.entries.Count();
   JudgeSearch(spent, request.entries.Count());
   changes_.fetch_add(1, std::memory_order_release);
-  read_done_.notify_one();
+  read_done_.notify_all();
 }
 
 void DirectoryReadAhead::JudgeSearch(Clock::duration spent, std::size_t entries) {
@@ -242,6 +236,30 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
     }
   }
   path_.assign(root_).append(rel_dir);
+  SearchResult result = SearchOwn(take_part);
+  if (result == SearchResult::kTryAgain) {
+    // The system is out of open files or memory: once no worker holds a search, the walk
+    // tries once more, alone. What fails then is passed over, as any directory that cannot be
+    // searched.
+    if (threads_ != 0) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      walk_searches_alone_ = true;
+      read_done_.wait(lock, [this] { return searching_ == 0; });
+    }
+    result = SearchOwn(take_part);
+    if (threads_ != 0) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        walk_searches_alone_ = false;
+      }
+      work_ready_.notify_all();
+    }
+  }
+  return result == SearchResult::kListed;
+}
+
+SearchResult DirectoryReadAhead::SearchOwn(
+    const std::function<void(const DirectoryEntries&)>& take_part) {
   if (threads_ == 0) {
     return file_system_.SearchDirectoryInParts(path_, with_lengths_, kPartEntries, &entries_,
                                                take_part);
@@ -252,13 +270,13 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
   own_entries_ = 0;
   own_taking_ = {};
   const auto started = Clock::now();
-  const bool searched = file_system_.SearchDirectoryInParts(path_, with_lengths_, kPartEntries,
-                                                            &entries_, timed_take_part_);
+  const SearchResult result = file_system_.SearchDirectoryInParts(
+      path_, with_lengths_, kPartEntries, &entries_, timed_take_part_);
   const auto spent = Clock::now() - started - own_taking_;
   const std::size_t entries = own_entries_;
   std::lock_guard<std::mutex> lock(mutex_);
   JudgeSearch(spent, entries);
-  return searched;
+  return result;
 }
 
 }  // namespace ledgerly

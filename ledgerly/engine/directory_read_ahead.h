@@ -33,6 +33,7 @@
 
 #include "directory_entries.h"
 #include "file_system.h"
+#include "read_ahead_tuning.h"
 
 namespace ledgerly {
 
@@ -69,7 +70,7 @@ class DirectoryReadAhead {
     State state = State::kWaiting;
     std::string rel_dir;
     bool searched = false;
-    // A search that could not complete (out of memory) is left to the walk.
+    // A search that could not complete (out of open files or memory) is left to the walk.
     bool failed = false;
     DirectoryEntries entries;
   };
@@ -79,6 +80,8 @@ class DirectoryReadAhead {
   bool WorkReady() const;
   // Takes the newest waiting request and searches it; `lock` is held before and after.
   void ReadNewest(std::unique_lock<std::mutex>& lock, std::string& path);
+  // The walk's own search of path_, in parts; timed.
+  SearchResult SearchOwn(const std::function<void(const DirectoryEntries&)>& take_part);
   // Counts one search that took `spent` towards deciding whether searches wait; `lock` held.
   void JudgeSearch(Clock::duration spent, std::size_t entries);
   // How many workers the mode asks for; `lock` held.
@@ -120,6 +123,10 @@ class DirectoryReadAhead {
   std::uint64_t last_ticket_ = 0;
   std::size_t held_entries_ = 0;  // entries read ahead and not yet taken
   bool stopping_ = false;
+  unsigned searching_ = 0;  // workers in a search
+  // While the walk searches again a directory that found the system out of open files or
+  // memory, no worker starts a search.
+  bool walk_searches_alone_ = false;
   std::vector<std::thread> workers_;
 };
 

@@ -1,5 +1,6 @@
 #include "directory_walk.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "descriptor_budget.h"
 #include "directory_read_ahead.h"
 #include "processors.h"
 
@@ -126,8 +128,11 @@ bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
     ~WalkScope() { file_system.EndWalk(); }
   } walk_scope{file_system};
   file_system.BeginWalk(sRoot);
+  // Workers search beside the walk's own search, within the walk's budget of open files.
+  const unsigned workers =
+      std::min(options.read_ahead_threads, WalkDescriptorBudget().searches - 1);
   DirectoryReadAhead read_ahead(file_system, sRoot, options.file_sizes,
-                                options.sub_dirs ? options.read_ahead_threads : 0,
+                                options.sub_dirs ? workers : 0,
                                 options.read_ahead_from_start,
                                 options.processors != 0 ? options.processors : UsableProcessors());
   return Walk(file_system, options, lines, colLines).Run(read_ahead);

@@ -150,6 +150,39 @@ TEST_P(DirectoryWalkTest, UnsearchableSubdirectoryGivesNoLinesAndTheWalkGoesOn) 
   ExpectSoundSearches();
 }
 
+// A search that finds the system out of open files or memory is not final: the walk searches
+// that directory again (a worker hands it back), and only one that keeps failing is passed over.
+TEST_P(DirectoryWalkTest, DirectorySearchedWhenTheSystemRanOutIsSearchedAgain) {
+  const auto build = [](FakeFileSystem& file_system) {
+    for (int i = 0; i < 12; ++i) {
+      file_system.AddFile("/r/B/c" + std::to_string(i) + "/f", 1);
+      file_system.AddFile("/r/A/a" + std::to_string(i), 1);
+    }
+  };
+  build(fs);
+  options[Option::kSubDirs] = true;
+  const Lines whole = Refresh();
+  ASSERT_EQ(whole.size(), 38u);
+
+  for (const std::string dir : {"/r/", "/r/A/", "/r/B/", "/r/B/c3/", "/r/B/c11/"}) {
+    FakeFileSystem file_system;
+    build(file_system);
+    file_system.RunOutOnSearch(dir, 1);
+    FakeListingWindow view;
+    Listing own{file_system, view};
+    own.RefreshListing(path, options);
+    EXPECT_EQ(own.last_timings().lines, whole.size()) << dir;
+    EXPECT_EQ(std::count(file_system.searches().begin(), file_system.searches().end(), dir), 2)
+        << dir;
+  }
+
+  Lines without_a = whole;
+  std::erase_if(without_a, [](const std::u16string& line) { return line.starts_with(u"A/"); });
+  ASSERT_EQ(without_a.size(), 25u);
+  fs.RunOutOnSearch("/r/A/", 1000);
+  EXPECT_EQ(Refresh(), without_a);
+}
+
 TEST_P(DirectoryWalkTest, EntryWithUnreadableAttributesCountsAsADirectory) {
   BuildExample();
   fs.FailAttributes("/r/x.txt");  // a file: searched with Sub Dirs, its search fails
@@ -304,8 +337,8 @@ class BackslashFileSystem final : public FileSystem {
  public:
   explicit BackslashFileSystem(FakeFileSystem& fake) : fake_(fake) {}
 
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override {
+  SearchResult SearchDirectory(const std::string& dir_path, bool with_lengths,
+                               DirectoryEntries* entries) override {
     return fake_.SearchDirectory(Slashed(dir_path), with_lengths, entries);
   }
   char Separator() const override { return '\\'; }

@@ -17,6 +17,18 @@
 
 namespace ledgerly {
 
+// What a search of a directory came to.
+enum class SearchResult {
+  // Its entries were given: all of them, or those read before the search failed midway.
+  kListed,
+  // It cannot be searched (missing, refused, not a directory, a link in the walk's way), and
+  // gave nothing: a walk passes over it.
+  kNotSearchable,
+  // The system ran out of what a search needs for now (open files, memory), and nothing was
+  // given: the same search may list it once other searches let go of theirs.
+  kTryAgain,
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -37,18 +49,17 @@ class FileSystem {
 
   // Replaces `entries` with those of the directory `dir_path` (which ends in the separator),
   // "." and ".." included, in the system's own order, each with its attributes and, when
-  // `with_lengths`, a file's length. Returns false, with no entries, when the directory cannot
-  // be searched (missing, refused, not a directory, or a link in the walk's way). A search that
-  // fails midway gives the entries read until then: no entry is ever given twice.
-  virtual bool SearchDirectory(const std::string& dir_path, bool with_lengths,
+  // `with_lengths`, a file's length. Gives no entries unless the result is kListed. A search
+  // that fails midway gives the entries read until then: no entry is ever given twice.
+  virtual SearchResult SearchDirectory(const std::string& dir_path, bool with_lengths,
                                DirectoryEntries* entries) = 0;
 
   // Searches as SearchDirectory does, but gives the entries in parts, one after the other in
   // the same order, so that a large directory's entries are never all held at once: each time
   // `part` holds about `part_entries` of them (the last part fewer), it is passed to
-  // `take_part` and then filled anew. Returns false, having given nothing, when the directory
-  // cannot be searched. The default gives the whole directory as one part.
-  virtual bool SearchDirectoryInParts(
+  // `take_part` and then filled anew. Gives nothing unless the result is kListed. The default
+  // gives the whole directory as one part.
+  virtual SearchResult SearchDirectoryInParts(
       const std::string& dir_path, bool with_lengths, std::size_t part_entries,
       DirectoryEntries* part, const std::function<void(const DirectoryEntries&)>& take_part);
 

@@ -2,13 +2,11 @@
 // listing started, and how sizes group their digits.
 #pragma once
 
+#include "read_ahead_tuning.h"
+
 namespace ledgerly {
 
 enum class Option { kExtension, kFileSize, kSubDirs, kSort };
-
-// Searches in flight at once while a listing reads ahead: on a share that answers each request
-// after a millisecond, 4 gave 0.38 x find's time, 8 gave 0.27, 16 gave 0.16 and 32 0.15.
-inline constexpr unsigned kReadAheadThreads = 16;
 
 struct ListingOptions {
   bool extensions = false;  // Show Extensions

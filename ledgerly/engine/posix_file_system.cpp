@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "descriptor_budget.h"
 #include "native_file_system.h"
 
 namespace ledgerly {
@@ -66,7 +67,10 @@ UniqueFd OpenBelow(int below, std::string_view rel, int flags) {
   int from = below;
   while (rel.size() >= PATH_MAX) {
     const std::size_t cut = rel.rfind('/', PATH_MAX - 2);
-    if (cut == std::string_view::npos || cut == 0) return {};
+    if (cut == std::string_view::npos || cut == 0) {
+      errno = ENAMETOOLONG;
+      return {};
+    }
     UniqueFd part = OpenBelow(from, rel.substr(0, cut + 1), kPassThroughFlags);
     if (!part.Valid()) return {};
     held = std::move(part);
@@ -120,6 +124,13 @@ UniqueFd OpenDirectory(std::string_view path, int flags) {
   return OpenBelow(start.Get(), cut == std::string_view::npos ? path : path.substr(cut + 1), flags);
 }
 
+// What a failure to open or read a directory says: out of open files or memory passes once
+// other searches let go of theirs; anything else stays.
+SearchResult FailureOf(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM ? SearchResult::kTryAgain
+                                                                : SearchResult::kNotSearchable;
+}
+
 bool IsDots(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -143,10 +154,10 @@ std::optional<std::int64_t> LengthOf(int dir, const char* name) {
 // Directories of the walk whose subdirectories are still to be searched, each held open so
 // that its subdirectories open from it: what is searched is then the very directory the
 // parent's search reported, even when the path to it has changed meanwhile. A directory is let
-// go once each of its subdirectories has been opened; beyond kMaxHeld, a directory is reached
-// from the root instead, refusing any link on the way.
+// go once each of its subdirectories has been opened; beyond the walk's budget of open files, a
+// directory is reached from the root instead, refusing any link on the way.
 struct PosixFileSystem::HeldParents {
-  static constexpr std::size_t kMaxHeld = 256;
+  std::size_t max_held = 0;  // set for each walk from its budget
 
   // A searched directory's own stream, kept whole so that holding it costs no further
   // descriptor.
@@ -176,7 +187,7 @@ struct PosixFileSystem::HeldParents {
   void Hold(const std::string& dir_path, Stream dir, std::size_t children) {
     if (children == 0) return;
     std::lock_guard<std::mutex> lock(mutex);
-    if (by_path.size() >= kMaxHeld) return;
+    if (by_path.size() >= max_held) return;
     by_path[dir_path] = Held{std::move(dir), children};
   }
 };
@@ -189,6 +200,7 @@ void PosixFileSystem::BeginWalk(const std::string& root) {
   EndWalk();
   root_ = root;
   if (!root_.empty() && root_.back() != '/') root_ += '/';
+  held_->max_held = WalkDescriptorBudget().held_directories;
   // The directory the user picked may itself be a link they chose: opened as given.
   root_fd_ = OpenDirectory(root_, kPassThroughFlags).Release();
 }
@@ -200,20 +212,20 @@ void PosixFileSystem::EndWalk() {
   root_.clear();
 }
 
-bool PosixFileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
-                                      DirectoryEntries* entries) {
+SearchResult PosixFileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
+                                              DirectoryEntries* entries) {
   return Search(dir_path, with_lengths, 0, entries, nullptr);
 }
 
-bool PosixFileSystem::SearchDirectoryInParts(
+SearchResult PosixFileSystem::SearchDirectoryInParts(
     const std::string& dir_path, bool with_lengths, std::size_t part_entries,
     DirectoryEntries* part, const std::function<void(const DirectoryEntries&)>& take_part) {
   return Search(dir_path, with_lengths, part_entries, part, &take_part);
 }
 
-bool PosixFileSystem::Search(const std::string& dir_path, bool with_lengths,
-                             std::size_t part_entries, DirectoryEntries* entries,
-                             const std::function<void(const DirectoryEntries&)>* take_part) {
+SearchResult PosixFileSystem::Search(const std::string& dir_path, bool with_lengths,
+                                     std::size_t part_entries, DirectoryEntries* entries,
+                                     const std::function<void(const DirectoryEntries&)>* take_part) {
   entries->Clear();
   const bool below_root = root_fd_ >= 0 && dir_path.size() > root_.size() &&
                           dir_path.compare(0, root_.size(), root_) == 0;
@@ -230,9 +242,9 @@ bool PosixFileSystem::Search(const std::string& dir_path, bool with_lengths,
   } else {
     fd = OpenBelow(root_fd_, std::string_view(dir_path).substr(root_.size()), O_RDONLY);
   }
-  if (!fd.Valid()) return false;
+  if (!fd.Valid()) return FailureOf(errno);
   DIR* const dir = fdopendir(fd.Get());
-  if (dir == nullptr) return false;
+  if (dir == nullptr) return FailureOf(errno);
   fd.Release();
   const HeldParents::Stream stream(dir, closedir);
 
@@ -264,7 +276,7 @@ bool PosixFileSystem::Search(const std::string& dir_path, bool with_lengths,
   if (root_fd_ >= 0 && dir_path.compare(0, root_.size(), root_) == 0) {
     held_->Hold(dir_path, stream, subdirectories);
   }
-  return true;
+  return SearchResult::kListed;
 }
 
 bool PosixFileSystem::ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) {

@@ -29,9 +29,9 @@ class PosixFileSystem final : public FileSystem {
 
   void BeginWalk(const std::string& root) override;
   void EndWalk() override;
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override;
-  bool SearchDirectoryInParts(
+  SearchResult SearchDirectory(const std::string& dir_path, bool with_lengths,
+                               DirectoryEntries* entries) override;
+  SearchResult SearchDirectoryInParts(
       const std::string& dir_path, bool with_lengths, std::size_t part_entries,
       DirectoryEntries* part,
       const std::function<void(const DirectoryEntries&)>& take_part) override;
@@ -41,9 +41,9 @@ class PosixFileSystem final : public FileSystem {
   struct HeldParents;
 
   // The search of SearchDirectory, giving parts to `take_part` when there is one.
-  bool Search(const std::string& dir_path, bool with_lengths, std::size_t part_entries,
-              DirectoryEntries* entries,
-              const std::function<void(const DirectoryEntries&)>* take_part);
+  SearchResult Search(const std::string& dir_path, bool with_lengths, std::size_t part_entries,
+                      DirectoryEntries* entries,
+                      const std::function<void(const DirectoryEntries&)>* take_part);
 
   std::string root_;  // ends in '/'; empty outside a walk
   int root_fd_ = -1;

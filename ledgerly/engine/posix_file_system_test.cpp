@@ -64,7 +64,7 @@ class PosixFileSystemTest : public ::testing::Test {
     std::map<std::string, Found> found;
     DirectoryEntries entries;
     entries.Add("stale", 0u, std::nullopt);
-    if (!file_system.SearchDirectory(dir, with_lengths, &entries)) {
+    if (file_system.SearchDirectory(dir, with_lengths, &entries) != SearchResult::kListed) {
       EXPECT_TRUE(entries.Empty()) << dir;
       return found;
     }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "descriptor_budget.h"
 #include "native_file_system.h"
 #include "win32_paths.h"
 #include "wtf8.h"
@@ -24,6 +25,22 @@ namespace {
 
 // The end of a directory's entries (ntstatus.h clashes with windows.h, so it is named here).
 constexpr NTSTATUS kNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
+
+// The statuses of a system out of what an open or a read needs for now: the same call may work
+// once other searches let go of theirs.
+constexpr NTSTATUS kNoMemory = static_cast<NTSTATUS>(0xC0000017);
+constexpr NTSTATUS kInsufficientResources = static_cast<NTSTATUS>(0xC000009A);
+constexpr NTSTATUS kTooManyOpenedFiles = static_cast<NTSTATUS>(0xC000011F);
+
+bool OutOfResources(NTSTATUS status) {
+  return status == kNoMemory || status == kInsufficientResources || status == kTooManyOpenedFiles;
+}
+
+// The same for the error of a Win32 call.
+bool OutOfResourcesError(DWORD error) {
+  return error == ERROR_TOO_MANY_OPEN_FILES || error == ERROR_NOT_ENOUGH_MEMORY ||
+         error == ERROR_OUTOFMEMORY || error == ERROR_NO_SYSTEM_RESOURCES;
+}
 
 // One read of a directory's entries: large, so a directory costs few calls.
 constexpr ULONG kReadBytes = 64 * 1024;
@@ -104,8 +121,10 @@ bool IsLink(ULONG attributes, ULONG reparse_tag) {
 }
 
 // Opens `name` inside the directory open as `parent` (or, with no parent, the NT path `name`).
+// Sets `*out_of_resources`, when given, to whether a failure may pass.
 bool OpenRelative(HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG options,
-                  UniqueHandle* out) {
+                  UniqueHandle* out, bool* out_of_resources = nullptr) {
+  if (out_of_resources != nullptr) *out_of_resources = false;
   if (name.size() * sizeof(wchar_t) > 0xFFFE) return false;
   UNICODE_STRING object_name;
   object_name.Buffer = const_cast<wchar_t*>(name.c_str());
@@ -114,21 +133,26 @@ bool OpenRelative(HANDLE parent, const std::wstring& name, ACCESS_MASK access, U
   OBJECT_ATTRIBUTES object;
   InitializeObjectAttributes(&object, &object_name, OBJ_CASE_INSENSITIVE, parent, nullptr);
   IO_STATUS_BLOCK io{};
-  return NT_SUCCESS(Nt().create_file(out->Out(), access, &object, &io, nullptr, 0, kShareAll,
-                                     FILE_OPEN, options | FILE_OPEN_FOR_BACKUP_INTENT, nullptr,
-                                     0)) &&
-         out->Valid();
+  const NTSTATUS status =
+      Nt().create_file(out->Out(), access, &object, &io, nullptr, 0, kShareAll, FILE_OPEN,
+                       options | FILE_OPEN_FOR_BACKUP_INTENT, nullptr, 0);
+  if (out_of_resources != nullptr) *out_of_resources = OutOfResources(status);
+  return NT_SUCCESS(status) && out->Valid();
 }
 
 constexpr ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
 // Opens the directory at `dir_path` by its whole path, following links on the way as any
 // program would: outside a walk, and for the walked directory itself.
-UniqueHandle OpenDirectoryByPath(const std::string& dir_path) {
+UniqueHandle OpenDirectoryByPath(const std::string& dir_path, bool* out_of_resources) {
   UniqueHandle dir;
   const HANDLE opened = CreateFileW(Win32LongPath(dir_path).c_str(), kListAccess, kShareAll,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (opened != INVALID_HANDLE_VALUE) *dir.Out() = opened;
+  if (opened != INVALID_HANDLE_VALUE) {
+    *dir.Out() = opened;
+  } else {
+    *out_of_resources = OutOfResourcesError(GetLastError());
+  }
   return dir;
 }
 
@@ -137,11 +161,12 @@ UniqueHandle OpenDirectoryByPath(const std::string& dir_path) {
 // 0 when not known). The handle's attributes show a link when the system opened the link
 // itself. Some systems open a link's target even so (Wine, for a host's symbolic link); the
 // target's file id is another one.
-UniqueHandle OpenChildDirectory(HANDLE parent, const std::wstring& name, LONGLONG expected_id) {
+UniqueHandle OpenChildDirectory(HANDLE parent, const std::wstring& name, LONGLONG expected_id,
+                                bool* out_of_resources) {
   UniqueHandle dir;
   if (!OpenRelative(parent, name, kListAccess,
                     FILE_OPEN_REPARSE_POINT | FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT,
-                    &dir)) {
+                    &dir, out_of_resources)) {
     return {};
   }
   FILE_ATTRIBUTE_TAG_INFORMATION opened{};
@@ -185,11 +210,11 @@ using SubdirectoryIds = std::unordered_map<std::string, LONGLONG>;
 
 // Reads every entry of the directory open as `dir` into `entries`, and the ids of its
 // subdirectories into `subdirectories`. With `take_part`, gives `entries` to it whenever they
-// reach `part_entries` and at the end, each time starting anew. False, having given nothing,
-// when not even the first read worked.
-bool ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries, DirectoryEntries* entries,
-                 SubdirectoryIds* subdirectories,
-                 const std::function<void(const DirectoryEntries&)>* take_part) {
+// reach `part_entries` and at the end, each time starting anew. Gives nothing unless the first
+// read worked.
+SearchResult ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries,
+                         DirectoryEntries* entries, SubdirectoryIds* subdirectories,
+                         const std::function<void(const DirectoryEntries&)>* take_part) {
   // ULONGLONG, so that every record in it is aligned as the system writes it.
   const std::unique_ptr<ULONGLONG[]> buffer(new ULONGLONG[kReadBytes / sizeof(ULONGLONG)]);
   std::string name;
@@ -202,9 +227,11 @@ bool ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries, Direct
     // Whether the entries ended or the read failed, the search is over: reading on after a
     // failure could give the same entries again.
     if (status == kNoMoreFiles || !NT_SUCCESS(status) || io.Information == 0) {
-      if (first && status != kNoMoreFiles) return false;
+      if (first && status != kNoMoreFiles) {
+        return OutOfResources(status) ? SearchResult::kTryAgain : SearchResult::kNotSearchable;
+      }
       if (take_part != nullptr && !entries->Empty()) (*take_part)(*entries);
-      return true;
+      return SearchResult::kListed;
     }
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
@@ -258,9 +285,9 @@ std::vector<std::string_view> Components(std::string_view rel) {
 
 // The directories of a walk held open as the parents of directories still to be searched.
 struct Win32FileSystem::Walk {
-  // Bounds the handles a wide walk holds; a directory whose parent is not held is reached
-  // from the nearest one that is, one component at a time.
-  static constexpr std::size_t kMaxHeld = 256;
+  // Bounds the handles a wide walk holds (set for each walk from its budget); a directory whose
+  // parent is not held is reached from the nearest one that is, one component at a time.
+  std::size_t max_held = 0;
 
   struct Held {
     SharedHandle handle;
@@ -294,7 +321,7 @@ struct Win32FileSystem::Walk {
 
   void Hold(const std::string& path, SharedHandle handle, SubdirectoryIds subdirectories) {
     std::lock_guard lock(mutex);
-    if (held.size() < kMaxHeld) {
+    if (held.size() < max_held) {
       held.try_emplace(path, Held{std::move(handle), std::move(subdirectories)});
     }
   }
@@ -305,12 +332,16 @@ struct Win32FileSystem::Walk {
   }
 
   // Opens `dir_path` for its search: from its parent's handle, without following a link at
-  // any step, when it lies below the walked directory; else by its path.
-  SharedHandle Open(const std::string& dir_path) {
+  // any step, when it lies below the walked directory; else by its path. Sets
+  // `*out_of_resources` to whether a failure may pass.
+  SharedHandle Open(const std::string& dir_path, bool* out_of_resources) {
+    *out_of_resources = false;
     const std::vector<std::string_view> components =
         Below(dir_path) ? Components(std::string_view(dir_path).substr(root.size()))
                         : std::vector<std::string_view>{};
-    if (components.empty()) return std::make_shared<UniqueHandle>(OpenDirectoryByPath(dir_path));
+    if (components.empty()) {
+      return std::make_shared<UniqueHandle>(OpenDirectoryByPath(dir_path, out_of_resources));
+    }
 
     // The path of the first `count` components, ending in '\'.
     const auto path_of = [&](std::size_t count) {
@@ -324,12 +355,15 @@ struct Win32FileSystem::Walk {
     LONGLONG expected_id = 0;
     SharedHandle parent = Find(path_of(next), components[next], &expected_id);
     while (parent == nullptr && next > 0) parent = Find(path_of(--next));
-    if (parent == nullptr) parent = std::make_shared<UniqueHandle>(OpenDirectoryByPath(root));
+    if (parent == nullptr) {
+      parent = std::make_shared<UniqueHandle>(OpenDirectoryByPath(root, out_of_resources));
+    }
 
     for (; next < components.size() && parent->Valid(); ++next) {
       const bool last = next + 1 == components.size();
-      parent = std::make_shared<UniqueHandle>(OpenChildDirectory(
-          parent->Get(), WideFromEnginePath(components[next]), last ? expected_id : 0));
+      parent = std::make_shared<UniqueHandle>(
+          OpenChildDirectory(parent->Get(), WideFromEnginePath(components[next]),
+                             last ? expected_id : 0, out_of_resources));
     }
     return parent;
   }
@@ -343,6 +377,7 @@ void Win32FileSystem::BeginWalk(const std::string& root) {
   EndWalk();
   walk_->root = root;
   if (!walk_->root.empty() && walk_->root.back() != '\\') walk_->root += '\\';
+  walk_->max_held = WalkDescriptorBudget().held_directories;
 }
 
 void Win32FileSystem::EndWalk() {
@@ -351,32 +386,37 @@ void Win32FileSystem::EndWalk() {
   walk_->root.clear();
 }
 
-bool Win32FileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
-                                      DirectoryEntries* entries) {
+SearchResult Win32FileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
+                                              DirectoryEntries* entries) {
   return Search(dir_path, with_lengths, 0, entries, nullptr);
 }
 
-bool Win32FileSystem::SearchDirectoryInParts(
+SearchResult Win32FileSystem::SearchDirectoryInParts(
     const std::string& dir_path, bool with_lengths, std::size_t part_entries,
     DirectoryEntries* part, const std::function<void(const DirectoryEntries&)>& take_part) {
   return Search(dir_path, with_lengths, part_entries, part, &take_part);
 }
 
-bool Win32FileSystem::Search(const std::string& dir_path, bool with_lengths,
-                             std::size_t part_entries, DirectoryEntries* entries,
-                             const std::function<void(const DirectoryEntries&)>* take_part) {
+SearchResult Win32FileSystem::Search(const std::string& dir_path, bool with_lengths,
+                                     std::size_t part_entries, DirectoryEntries* entries,
+                                     const std::function<void(const DirectoryEntries&)>* take_part) {
   entries->Clear();
-  SharedHandle dir = walk_->Open(dir_path);
-  if (!dir->Valid()) return false;
+  bool out_of_resources = false;
+  SharedHandle dir = walk_->Open(dir_path, &out_of_resources);
+  if (!dir->Valid()) {
+    return out_of_resources ? SearchResult::kTryAgain : SearchResult::kNotSearchable;
+  }
   SubdirectoryIds subdirectories;
-  if (!ReadEntries(dir->Get(), with_lengths, part_entries, entries, &subdirectories, take_part)) {
+  const SearchResult read =
+      ReadEntries(dir->Get(), with_lengths, part_entries, entries, &subdirectories, take_part);
+  if (read != SearchResult::kListed) {
     entries->Clear();
-    return false;
+    return read;
   }
   if (!subdirectories.empty() && (dir_path == walk_->root || walk_->Below(dir_path))) {
     walk_->Hold(dir_path, std::move(dir), std::move(subdirectories));
   }
-  return true;
+  return SearchResult::kListed;
 }
 
 char16_t* Win32FileSystem::WriteDisplayText(char16_t* out, std::string_view path) const {

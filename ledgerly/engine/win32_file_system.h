@@ -38,9 +38,9 @@ class Win32FileSystem final : public FileSystem {
   void EndWalk() override;
   // A junction or a link to a folder shows as the folder it stands for.
   bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override;
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override;
-  bool SearchDirectoryInParts(
+  SearchResult SearchDirectory(const std::string& dir_path, bool with_lengths,
+                               DirectoryEntries* entries) override;
+  SearchResult SearchDirectoryInParts(
       const std::string& dir_path, bool with_lengths, std::size_t part_entries,
       DirectoryEntries* part,
       const std::function<void(const DirectoryEntries&)>& take_part) override;
@@ -53,9 +53,9 @@ class Win32FileSystem final : public FileSystem {
   struct Walk;
 
   // The search of SearchDirectory, giving parts to `take_part` when there is one.
-  bool Search(const std::string& dir_path, bool with_lengths, std::size_t part_entries,
-              DirectoryEntries* entries,
-              const std::function<void(const DirectoryEntries&)>* take_part);
+  SearchResult Search(const std::string& dir_path, bool with_lengths, std::size_t part_entries,
+                      DirectoryEntries* entries,
+                      const std::function<void(const DirectoryEntries&)>* take_part);
 
   std::unique_ptr<Walk> walk_;
 };

@@ -46,7 +46,7 @@ std::optional<Search> SearchAll(FileSystem& file_system, const std::string& dir,
                                 bool with_lengths) {
   DirectoryEntries entries;
   entries.Add("left over", 0, 0);
-  if (!file_system.SearchDirectory(dir, with_lengths, &entries)) {
+  if (file_system.SearchDirectory(dir, with_lengths, &entries) != SearchResult::kListed) {
     EXPECT_TRUE(entries.Empty()) << dir;
     return std::nullopt;
   }

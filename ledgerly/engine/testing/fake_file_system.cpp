@@ -54,6 +54,10 @@ void FakeFileSystem::FailSearchAfter(const std::string& dir, std::size_t names_g
   failing_search_after_[dir] = names_given;
 }
 
+void FakeFileSystem::RunOutOnSearch(const std::string& dir, int times) {
+  running_out_[KeyOf(dir)] = times;
+}
+
 void FakeFileSystem::FailAttributes(const std::string& path) { failing_attributes_.insert(path); }
 
 void FakeFileSystem::FailFileLength(const std::string& path) { failing_lengths_.insert(path); }
@@ -65,8 +69,8 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) {
   return found == nodes_.end() ? nullptr : &found->second;
 }
 
-bool FakeFileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
-                                     DirectoryEntries* entries) {
+SearchResult FakeFileSystem::SearchDirectory(const std::string& dir_path, bool with_lengths,
+                                             DirectoryEntries* entries) {
   entries->Clear();
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -75,15 +79,20 @@ bool FakeFileSystem::SearchDirectory(const std::string& dir_path, bool with_leng
   if (on_start_search) on_start_search(dir_path);
 
   std::lock_guard<std::mutex> lock(mutex_);
+  if (const auto out = running_out_.find(KeyOf(dir_path));
+      out != running_out_.end() && out->second > 0) {
+    --out->second;
+    return SearchResult::kTryAgain;
+  }
   const Node* dir = Find(dir_path);
   if (dir_path.empty() || dir_path.back() != '/' || dir == nullptr || !dir->is_directory ||
       failing_searches_.count(KeyOf(dir_path)) != 0 || dir->names.empty()) {
-    return false;
+    return SearchResult::kNotSearchable;
   }
   std::size_t count = dir->names.size();
   const auto fail = failing_search_after_.find(KeyOf(dir_path));
   if (fail != failing_search_after_.end()) {
-    if (fail->second == 0) return false;
+    if (fail->second == 0) return SearchResult::kNotSearchable;
     count = std::min(count, fail->second);
   }
   const std::vector<std::string> names(dir->names.begin(), dir->names.begin() + count);
@@ -106,7 +115,7 @@ bool FakeFileSystem::SearchDirectory(const std::string& dir_path, bool with_leng
     entries->Add(name, attributes, length);
   }
   for (const std::string& path : vanished) nodes_.erase(KeyOf(path));
-  return true;
+  return SearchResult::kListed;
 }
 
 bool FakeFileSystem::AnyDirectorySearchedTwice() const {

@@ -38,6 +38,8 @@ class FakeFileSystem : public FileSystem {
   void FailSearch(const std::string& dir);
   // The search of `dir` fails once it has given `names_given` names.
   void FailSearchAfter(const std::string& dir, std::size_t names_given);
+  // The next `times` searches of `dir` find the system out of open files or memory.
+  void RunOutOnSearch(const std::string& dir, int times);
   void FailAttributes(const std::string& path);
   void FailFileLength(const std::string& path);
   // The entry disappears once the search that gave its attributes is over, as if deleted
@@ -49,8 +51,8 @@ class FakeFileSystem : public FileSystem {
   std::function<void(const std::string& dir_path)> on_start_search;
 
   // FileSystem
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override;
+  SearchResult SearchDirectory(const std::string& dir_path, bool with_lengths,
+                               DirectoryEntries* entries) override;
 
   // What was asked, in the order the searches started; failed ones included. Read them when
   // no walk is running.
@@ -73,6 +75,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, Node> nodes_;
   std::set<std::string> failing_searches_;
   std::map<std::string, std::size_t> failing_search_after_;
+  std::map<std::string, int> running_out_;
   std::set<std::string> failing_attributes_;
   std::set<std::string> failing_lengths_;
   std::set<std::string> vanishing_;

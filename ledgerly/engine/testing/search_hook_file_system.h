@@ -20,8 +20,8 @@ class SearchHookFileSystem : public FileSystem {
 
   void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
   void EndWalk() override { real_.EndWalk(); }
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override {
+  SearchResult SearchDirectory(const std::string& dir_path, bool with_lengths,
+                               DirectoryEntries* entries) override {
     if (before_search) before_search(dir_path);
     return real_.SearchDirectory(dir_path, with_lengths, entries);
   }

@@ -25,7 +25,7 @@ inline SearchInParts ExpectPartsGiveTheWholeSearch(FileSystem& file_system, cons
                                                    std::size_t part_entries) {
   SearchInParts result;
   DirectoryEntries whole;
-  EXPECT_TRUE(file_system.SearchDirectory(dir, true, &whole));
+  EXPECT_EQ(file_system.SearchDirectory(dir, true, &whole), SearchResult::kListed);
   result.whole_count = whole.Count();
 
   struct Given {
@@ -35,7 +35,7 @@ inline SearchInParts ExpectPartsGiveTheWholeSearch(FileSystem& file_system, cons
   std::vector<Given> given;
   std::string names;  // the entries' names are only valid while their part is given
   DirectoryEntries part;
-  EXPECT_TRUE(file_system.SearchDirectoryInParts(
+  EXPECT_EQ(file_system.SearchDirectoryInParts(
       dir, true, part_entries, &part, [&](const DirectoryEntries& entries) {
         result.part_sizes.push_back(entries.Count());
         for (std::size_t i = 0; i < entries.Count(); ++i) {
@@ -43,7 +43,8 @@ inline SearchInParts ExpectPartsGiveTheWholeSearch(FileSystem& file_system, cons
           names.append(entry.name).push_back('\0');
           given.push_back({entry.attributes, entry.length});
         }
-      }));
+      }),
+      SearchResult::kListed);
   std::string whole_names;
   for (std::size_t i = 0; i < whole.Count(); ++i) {
     whole_names.append(whole.At(i).name).push_back('\0');
@@ -61,8 +62,9 @@ inline SearchInParts ExpectPartsGiveTheWholeSearch(FileSystem& file_system, cons
 inline void ExpectNoPartsFor(FileSystem& file_system, const std::string& dir) {
   bool given_any = false;
   DirectoryEntries part;
-  EXPECT_FALSE(file_system.SearchDirectoryInParts(
-      dir, false, 100, &part, [&](const DirectoryEntries&) { given_any = true; }));
+  EXPECT_EQ(file_system.SearchDirectoryInParts(
+                dir, false, 100, &part, [&](const DirectoryEntries&) { given_any = true; }),
+            SearchResult::kNotSearchable);
   EXPECT_FALSE(given_any);
 }
 

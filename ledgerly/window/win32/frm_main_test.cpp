@@ -26,8 +26,8 @@ class FailingFileSystem : public FileSystem {
 
   void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
   void EndWalk() override { real_.EndWalk(); }
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override {
+  SearchResult SearchDirectory(const std::string& dir_path, bool with_lengths,
+                               DirectoryEntries* entries) override {
     return real_.SearchDirectory(dir_path, with_lengths, entries);
   }
   bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override {

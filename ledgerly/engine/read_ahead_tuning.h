@@ -1,0 +1,47 @@
+// Every figure that tunes how a walk searches ahead of itself, in one place, each with what
+// chose it. Times are those of the 2-core development machine.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace ledgerly {
+
+// Searches in flight at once while a listing reads ahead: on a share that answers each request
+// after a millisecond, 4 gave 0.38 x find's time, 8 gave 0.27, 16 gave 0.16 and 32 0.15.
+inline constexpr unsigned kReadAheadThreads = 16;
+
+// Directories asked for and not yet taken by the walk: enough to keep every worker busy ahead
+// of a walk that takes them quickly, and few enough that little is read in vain when a
+// listing ends early.
+inline constexpr std::size_t kMaxOutstanding = 256;
+// How far down its work list the walk looks for directories to ask for.
+inline constexpr std::size_t kReadAheadWindow = 64;
+// Entries held ahead (24 bytes each and their names); no worker starts a new search beyond this.
+inline constexpr std::size_t kMaxHeldEntries = std::size_t{1} << 20;
+
+// Entries of the walk's own search made into lines at a time: a part stays in the processor's
+// cache while its lines are made, and a folder of 200,000 files is not held twice, as entries
+// and as lines.
+inline constexpr std::size_t kPartEntries = 4096;
+
+// A search slower than kWaitingSearch beyond kPerEntry for each of its entries waited on its
+// disk or network (a warm local search takes some 20 us, 2 us an entry at most; one over a
+// share at least a round trip, 0.5 ms and more). Judged on the average of the last
+// kSearchesToJudge searches, so that a moment when the machine was busy elsewhere does not
+// decide it.
+inline constexpr std::chrono::microseconds kWaitingSearch{500};
+inline constexpr std::chrono::microseconds kPerEntry{2};
+inline constexpr std::size_t kSearchesToJudge = 8;
+
+// Open files: a walk keeps to a quarter of the process's limit (RLIMIT_NOFILE), leaving the
+// rest to the program around it (a window's toolkit holds dozens). Of that share, each search
+// in flight may hold kDescriptorsPerSearch at once (its directory, and the two steps of a path
+// opened a component at a time), and the parents held open for their subdirectories take the
+// rest, at most kMaxHeldDirectories (a directory reached from a held parent is opened in one
+// call; one whose parent was let go of is opened from the walked directory down).
+inline constexpr std::size_t kOpenFileShareDivisor = 4;
+inline constexpr std::size_t kDescriptorsPerSearch = 3;
+inline constexpr std::size_t kMaxHeldDirectories = 256;
+
+}  // namespace ledgerly
