@@ -33,6 +33,10 @@ inline constexpr std::size_t kPartEntries = 4096;
 inline constexpr std::chrono::microseconds kWaitingSearch{500};
 inline constexpr std::chrono::microseconds kPerEntry{2};
 inline constexpr std::size_t kSearchesToJudge = 8;
+// Folders at least this big (the median of the last kSearchesToJudge) pay for a worker that
+// searches them beside the walk's lines on a second processor; smaller ones cost more to hand
+// over than their search takes (PLACEHOLDER).
+inline constexpr std::size_t kBigFolderEntries = 32;
 
 // Open files: a walk keeps to a quarter of the process's limit (RLIMIT_NOFILE), leaving the
 // rest to the program around it (a window's toolkit holds dozens). Of that share, each search
