@@ -14,7 +14,9 @@
 #include <QTreeView>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "change_watcher.h"
@@ -23,6 +25,7 @@
 #include "drive_items.h"
 #include "form_lists.h"
 #include "listing.h"
+#include "listing_session.h"
 #include "listing_window.h"
 #include "tick_source.h"
 
@@ -31,6 +34,9 @@ namespace ledgerly {
 // What the window takes from the machine, so tests can hand in their own.
 struct WindowEnvironment {
   FileSystem* file_system = nullptr;
+  // A file system for each listing, which runs on a thread of its own; the native one when
+  // not set.
+  ListingSession::FileSystemFactory new_file_system;
   TickSource* ticks = nullptr;
   // Paths are the system's bytes: a folder's name need not be UTF-8.
   std::string program_dir;  // the folder that holds the program file
@@ -55,6 +61,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   bool IsChecked(Option option) const;
   // Lists sLastPath under the check marks as they stand.
   void RefreshListing();
+  // The check marks as a listing that starts now takes them.
+  ListingOptions OptionsNow() const;
 
   // The directory list's path as the system's bytes: its current item, else the folder it
   // shows.
@@ -65,9 +73,11 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   QString DirPath() const;
   bool SetDirPath(const QString& path);
 
-  const std::string& last_path() const { return watched_.sLastPath; }
-  std::uint32_t last_scan_tick() const { return watched_.lLastScanTick; }
-  const Listing& listing() const { return listing_; }
+  const std::string& last_path() const { return session_->watched().sLastPath; }
+  std::uint32_t last_scan_tick() const { return session_->watched().lLastScanTick; }
+  const Listing& listing() const { return session_->listing(); }
+  // A listing is being gathered; the window shows its progress meanwhile.
+  bool listing_running() const { return session_->Running(); }
 
   static QString AboutText();
 
@@ -109,6 +119,9 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   void Copy();
   void ShowNextBatch();
   void CopyWholeListing();
+  void StopListing();
+  // The progress of a running listing in the empty text box, and Stop Listing offered.
+  void ShowProgress();
   void ShowAbout();
 
   WindowEnvironment environment_;
@@ -116,9 +129,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   // Linux keeps no current directory per drive: each drive remembers the folder the
   // directory list last showed on it, and a drive chosen again opens there.
   DriveDirectories drive_directories_;
-  Listing listing_;
-  // The directory listed last (sLastPath) and when (lLastScanTick).
-  WatchedState watched_;
+  // The watcher's record, the running listing and the one the user reads.
+  std::unique_ptr<ListingSession> session_;
   // The listing text as the engine gave it, CR LF intact; the box holds it as paragraphs.
   std::u16string shown_text_;
   bool busy_ = false;
@@ -136,6 +148,7 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   QAction* mnuCopy = nullptr;
   QAction* mnuNextBatch = nullptr;
   QAction* mnuCopyWholeListing = nullptr;
+  QAction* mnuStopListing = nullptr;
   QAction* mnuExtension = nullptr;
   QAction* mnuFileSize = nullptr;
   QAction* mnuSubDirs = nullptr;

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSessionManager>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "display_start.h"
 #include "frm_main.h"
+#include "listing_session.h"
 #include "mounted_drives.h"
 #include "posix_file_system.h"
 #include "session_end_signals.h"
@@ -63,17 +66,29 @@ int main(int argc, char* argv[]) {
   environment.working_dir = WorkingDir();
   environment.drive_items = ledgerly::MountedDriveItems();
 
-  ledgerly::frmMain window(environment);
-  // A logout, a closed terminal or Ctrl+C ends the program as File > Exit does.
-  ledgerly::SessionEndSignals session_end;
-  QObject::connect(&session_end, &ledgerly::SessionEndSignals::ended, &window, [&window] {
-    window.close();
-    QCoreApplication::exit(0);
-  });
-  running_window = &window;
-  std::atexit(SaveOptionsOnAbruptExit);
-  window.show();
-  const int code = app.exec();
-  running_window = nullptr;
+  int code = 0;
+  {
+    ledgerly::frmMain window(environment);
+    // A logout, a closed terminal or Ctrl+C ends the program as File > Exit does.
+    ledgerly::SessionEndSignals session_end;
+    QObject::connect(&session_end, &ledgerly::SessionEndSignals::ended, &window, [&window] {
+      window.close();
+      QCoreApplication::exit(0);
+    });
+    // The desktop session's own end asks for the options to be kept, as a closed window does.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.SaveOptionsToStore(); });
+    running_window = &window;
+    std::atexit(SaveOptionsOnAbruptExit);
+    window.show();
+    code = app.exec();
+    running_window = nullptr;
+  }
+  // A listing stuck in a search of a share that went away would run on into the static
+  // destructors; the options are saved, so the process ends here without them.
+  if (ledgerly::ListingSession::LiveListingThreads() > 0) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   return code;
 }
