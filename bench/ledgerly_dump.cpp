@@ -8,8 +8,9 @@
 //
 // --sequential reads each directory when the walk comes to it, with no read-ahead;
 // --read-ahead keeps all its searches in flight from the first directory on, as once searches
-// wait; --threads sets how many that is. Left to itself, the walk searches beside one worker
-// where it may run on two processors or more.
+// wait; --threads sets the most that may be. Left to itself, the walk searches alone until
+// its searches are seen to wait (then many go at once) or its folders to be big (then one
+// worker beside it, on a second processor).
 // Standard error gets how long each stage took and how many lines and batches there were.
 #include <chrono>
 #include <cstdio>

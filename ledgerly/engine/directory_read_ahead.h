@@ -3,22 +3,19 @@
 // entries the search gave, read ahead or, when no worker has got there, read there and then.
 // So the walk's result is the same as that of reading each directory when it is reached.
 //
-// Two reasons make reading ahead pay, and each has its own way:
-// - Alongside: where the machine has a second processor, one worker searches there while the
-//   walk makes the lines of what was searched before, and the walk itself searches a directory
-//   it will soon need rather than wait for the worker's. Searches of a warm local disk take
-//   some 20 microseconds each, so between directories the worker watches for the next one for
-//   a moment instead of sleeping until woken.
-// - Waiting: once searches are seen to wait on their disk or network, many workers keep many
-//   searches in flight at once, each sleeping while it has nothing to do.
+// How many workers may search at once is the policy's to say (read_ahead_policy.h), from the
+// time and entries of every search, the walk's own and the workers', timed on `clock`. The
+// mechanism has one path whatever it says: workers sleep until there is a request they may
+// take, and the walk never waits for a worker while there is a directory it can search
+// itself; with no worker allowed, nothing is asked for and the walk searches alone.
 //
 // The walk's work list is a stack (the subdirectories of a directory go to its front), so the
 // directory pushed last is searched next: workers take waiting requests newest first. What is
-// held ahead is bounded, in directories and in entries.
+// held ahead is bounded, in directories and in entries. A worker's search that finds the
+// system out of open files or memory goes back to the walk, which searches it itself.
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -35,30 +32,31 @@
 
 #include "directory_entries.h"
 #include "file_system.h"
-#include "read_ahead_tuning.h"
+#include "read_ahead_policy.h"
+#include "search_clock.h"
 
 namespace ledgerly {
 
 class DirectoryReadAhead {
  public:
-  // `root` ends in the file system's separator; directories are named relative to it. With
-  // no worker threads nothing is read ahead; with `from_start`, searches count as waiting
-  // from the first one on. `processors` is how many the process may run on. Once `stop` is
-  // requested, no new search starts, nobody waits for one in flight and Read gives nothing.
+  // `root` ends in the file system's separator; directories are named relative to it. Once
+  // `stop` is requested, no new search starts, nobody waits for one in flight and Read gives
+  // nothing.
   DirectoryReadAhead(FileSystem& file_system, const std::string& root, bool with_lengths,
-                     unsigned threads, bool from_start, unsigned processors,
-                     std::stop_token stop = {});
+                     ReadAheadPolicy policy, std::stop_token stop = {},
+                     const SearchClock& clock = SteadySearchClock());
   // Stops the workers, waiting for the searches they are in; what they read and nobody took
   // is dropped.
   ~DirectoryReadAhead();
   DirectoryReadAhead(const DirectoryReadAhead&) = delete;
   DirectoryReadAhead& operator=(const DirectoryReadAhead&) = delete;
 
-  // Asks for `rel_dir` to be read ahead and gives the ticket that Read takes back, or 0 when
-  // the bounds leave no room now. Ask in the order the walk will search, the soonest last.
-  std::uint64_t Ask(const std::string& rel_dir);
-  // Whether Ask would take one more directory now.
+  // Whether Ask would take one more directory now: some worker may search and the bounds
+  // leave room.
   bool HasRoom() const;
+  // Asks for `rel_dir` to be read ahead and gives the ticket that Read takes back, or 0 when
+  // it was not taken. Ask in the order the walk will search, the soonest last.
+  std::uint64_t Ask(const std::string& rel_dir);
 
   // Gives the entries of `rel_dir` to `take_part`, read ahead under `ticket` (0 for none) in
   // one part, or read now in parts of a few thousand, so that a large directory is never held
@@ -67,74 +65,69 @@ class DirectoryReadAhead {
             const std::function<void(const DirectoryEntries&)>& take_part);
 
  private:
-  using Clock = std::chrono::steady_clock;
-  enum class Mode { kOff, kAlongside, kWaiting };
-
   struct Request {
     enum class State { kWaiting, kReading, kDone };
     State state = State::kWaiting;
     std::string rel_dir;
-    bool searched = false;
-    // A search that could not complete (out of open files or memory) is left to the walk.
-    bool failed = false;
+    SearchResult result = SearchResult::kNotSearchable;
     DirectoryEntries entries;
   };
 
   void Work();
-  // Whether a worker has a request to take now.
-  bool WorkReady() const;
+  // Whether a worker may take a request now; `mutex_` held.
+  bool WorkerMayTake() const;
   // Takes the newest waiting request and searches it; `lock` is held before and after.
   void ReadNewest(std::unique_lock<std::mutex>& lock, std::string& path);
-  // The walk's own search of path_, in parts; timed.
+  // Takes back the request `ticket` once no worker reads it: null when a stop came first or
+  // it was never asked; `lock` held.
+  std::unique_ptr<Request> TakeRequest(std::unique_lock<std::mutex>& lock, std::uint64_t ticket);
+  // The walk's own search of path_, in parts, counted by the policy.
   SearchResult SearchOwn(const std::function<void(const DirectoryEntries&)>& take_part);
-  // Counts one search that took `spent` towards deciding whether searches wait; `lock` held.
-  void JudgeSearch(Clock::duration spent, std::size_t entries);
-  // How many workers the mode asks for; `lock` held.
-  unsigned WantedWorkers() const;
+  // Tells the policy of one search; `mutex_` held. Wakes the workers it newly allows.
+  void CountSearch(std::chrono::nanoseconds spent, std::size_t entries);
+  // Starts workers up to what the policy allows. Only the walk's thread starts them, without
+  // the lock.
+  void StartWorkers();
+  // Locks `mutex_` once a worker was started; until then only the walk's thread touches what
+  // it guards (but stopping_), and a walk that searches alone pays for no lock.
+  std::unique_lock<std::mutex> LockShared() const {
+    return workers_.empty() ? std::unique_lock<std::mutex>() : std::unique_lock<std::mutex>(mutex_);
+  }
   // Wakes every waiting thread for good: the walk is stopped or the read-ahead goes.
   void Stop();
-  // Starts workers up to `count`. Only the walk's thread starts them, without the lock.
-  void StartWorkers(unsigned count);
-  // Watches for a change for a moment while `waiting()` holds; `lock` is held before and after.
-  template <typename Waiting>
-  void WatchBriefly(std::unique_lock<std::mutex>& lock, Waiting waiting);
 
   FileSystem& file_system_;
   const std::string root_;
   const bool with_lengths_;
-  const unsigned threads_;
+  const SearchClock& clock_;
 
-  std::string path_;          // the walk's own search path, reused
-  DirectoryEntries entries_;  // the storage of the walk's own searches, reused
-  // The walk's own search passes its parts on through this, timing what they take apart from
-  // the search.
+  // The walk's own: its search path and entries, reused from one directory to the next, and
+  // the part taker that counts the entries its search gives.
+  std::string path_;
+  DirectoryEntries entries_;
   const std::function<void(const DirectoryEntries&)>* own_take_part_ = nullptr;
   std::size_t own_entries_ = 0;
-  Clock::duration own_taking_{};
-  const std::function<void(const DirectoryEntries&)> timed_take_part_;
+  const std::function<void(const DirectoryEntries&)> counting_take_part_;
 
   mutable std::mutex mutex_;
-  Mode mode_ = Mode::kOff;
-  // The searches timed so far, to decide whether they wait.
-  Clock::duration search_time_{};
-  std::size_t searches_ = 0;
-  std::condition_variable work_ready_;
-  std::condition_variable read_done_;
-  // Bumped whenever a request is asked for or done, for watching without the lock.
-  std::atomic<std::uint64_t> changes_{0};
+  // Everything below is guarded by mutex_.
+  ReadAheadPolicy policy_;
+  std::condition_variable work_ready_;  // a worker may take a request, or stop
+  std::condition_variable read_done_;   // a worker's search ended, or stop
   // Every request asked and not yet taken, by ticket. Only Ask and Read (the walk's thread)
   // add and remove them, so a worker's request stays in place while it reads.
   std::map<std::uint64_t, std::unique_ptr<Request>> requests_;
-  // Tickets no worker has taken yet; the newest (searched soonest) last.
+  // Tickets no one has taken yet; the newest (searched soonest) last.
   std::set<std::uint64_t> waiting_;
   std::uint64_t last_ticket_ = 0;
   std::size_t held_entries_ = 0;  // entries read ahead and not yet taken
-  bool stopping_ = false;
-  unsigned searching_ = 0;  // workers in a search
+  unsigned workers_searching_ = 0;
   // While the walk searches again a directory that found the system out of open files or
   // memory, no worker starts a search.
   bool walk_searches_alone_ = false;
-  std::vector<std::thread> workers_;
+  // Set under the lock, so that whoever waits wakes; read without it too.
+  std::atomic<bool> stopping_{false};
+  std::vector<std::thread> workers_;  // only the walk's thread touches it
   // Last, so that it goes first: a stop requested meanwhile finds everything else in place.
   std::optional<std::stop_callback<std::function<void()>>> on_stop_;
 };

@@ -142,13 +142,13 @@ bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
   } walk_scope{file_system};
   file_system.BeginWalk(sRoot);
   // Workers search beside the walk's own search, within the walk's budget of open files.
-  const unsigned workers =
-      std::min(options.read_ahead_threads, WalkDescriptorBudget().searches - 1);
-  DirectoryReadAhead read_ahead(file_system, sRoot, options.file_sizes,
-                                options.sub_dirs ? workers : 0,
-                                options.read_ahead_from_start,
-                                options.processors != 0 ? options.processors : UsableProcessors(),
-                                control.stop);
+  const unsigned most_workers =
+      options.sub_dirs ? std::min(options.read_ahead_threads, WalkDescriptorBudget().searches - 1)
+                       : 0;
+  const ReadAheadPolicy policy(
+      most_workers, options.processors != 0 ? options.processors : UsableProcessors(),
+      options.read_ahead_from_start);
+  DirectoryReadAhead read_ahead(file_system, sRoot, options.file_sizes, policy, control.stop);
   Walk walk(file_system, options, lines, colLines, control);
   try {
     return walk.Run(read_ahead);

@@ -15,14 +15,14 @@ struct ListingOptions {
   bool sorted = false;      // Sort Output
   // Groups the digits of sizes, from the user's locale.
   char16_t thousands_separator = u',';
-  // Worker threads that read directories ahead of the walk; 0 reads each one when the walk
-  // comes to it.
+  // The most worker threads that read directories ahead of the walk, as many at once as the
+  // searches' costs ask for (read_ahead_policy.h); 0 reads each one when the walk comes to it.
   unsigned read_ahead_threads = kReadAheadThreads;
   // Keeps all the read-ahead threads' searches in flight from the first directory on, instead
   // of once a search has been seen to wait on its disk or network.
   bool read_ahead_from_start = false;
   // The processors the listing may run on; 0 for as many as the process may. With two or more,
-  // a worker searches beside the walk from the start.
+  // a worker may search big folders beside the walk.
   unsigned processors = 0;
 
   bool& operator[](Option option) {

@@ -38,9 +38,13 @@ class ReadAheadPolicy {
   const unsigned most_workers_;
   const unsigned processors_;
   const bool from_start_;
-  // The last kSearchesToJudge searches: time beyond their entries' own share, and entries.
-  std::array<std::chrono::nanoseconds, kSearchesToJudge> excess_{};
-  std::array<std::size_t, kSearchesToJudge> entries_{};
+  // Of the last kSearchesToJudge searches, whether each waited and whether its folder was
+  // big, and how many of them did and were: the median of eight is beyond a bound when at
+  // least four are.
+  std::array<bool, kSearchesToJudge> waited_{};
+  std::array<bool, kSearchesToJudge> big_{};
+  std::size_t waited_count_ = 0;
+  std::size_t big_count_ = 0;
   std::size_t counted_ = 0;
   bool waiting_ = false;
   unsigned workers_ = 0;

@@ -1,6 +1,7 @@
 // The ways a walk may search, for tests that must hold for each: every directory on the walk's
-// own thread; one worker beside it on a second processor, the walk searching too while it
-// waits; and many workers at once, as once searches are seen to wait.
+// own thread; as the searches' costs decide, on two processors; one worker beside it from the
+// start, the walk searching too while it waits; and many workers at once, as once searches are
+// seen to wait.
 #pragma once
 
 #include <ostream>
@@ -26,10 +27,10 @@ struct ReadAheadCase {
 };
 
 inline constexpr ReadAheadCase kSequential{"Sequential", 0, false, 1};
-inline constexpr ReadAheadCase kAlongside{"Alongside", kReadAheadThreads, false, 2};
+inline constexpr ReadAheadCase kByPolicy{"ByPolicy", kReadAheadThreads, false, 2};
 inline constexpr ReadAheadCase kOneWaitingWorker{"OneWaitingWorker", 1, true, 1};
 inline constexpr ReadAheadCase kManyWaitingWorkers{"ManyWaitingWorkers", 4, true, 2};
-inline constexpr ReadAheadCase kReadAheadCases[] = {kSequential, kAlongside, kOneWaitingWorker,
+inline constexpr ReadAheadCase kReadAheadCases[] = {kSequential, kByPolicy, kOneWaitingWorker,
                                                     kManyWaitingWorkers};
 
 inline void PrintTo(const ReadAheadCase& read_ahead, std::ostream* out) { *out << read_ahead.name; }
