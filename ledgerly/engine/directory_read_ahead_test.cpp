@@ -141,7 +141,7 @@ class DirectoryReadAheadTest : public ::testing::Test {
     for (int i = 0; i < 40; ++i) fake.AddFile(Dir(i) + "f", 1);
   }
 
-  static std::string Rel(int i) { return "d" + std::to_string(i) + "/"; }
+  static std::string Rel(int i) { return std::string("d").append(std::to_string(i)).append("/"); }
   static std::string Dir(int i) { return "/r/" + Rel(i); }
 
   std::unique_ptr<DirectoryReadAhead> Make(unsigned workers, unsigned processors, bool from_start,

@@ -4,6 +4,7 @@
 // After windows.h, which it builds on.
 #include <winternl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "descriptor_budget.h"
 #include "native_file_system.h"
+#include "subdirectory_ids.h"
 #include "win32_paths.h"
 #include "wtf8.h"
 
@@ -25,6 +27,15 @@ namespace {
 
 // The end of a directory's entries (ntstatus.h clashes with windows.h, so it is named here).
 constexpr NTSTATUS kNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
+
+// What a file system says when it does not give the information class asked for: some
+// network redirectors and older drivers do not know FileIdFullDirectoryInformation.
+bool RefusesInformationClass(NTSTATUS status) {
+  return status == static_cast<NTSTATUS>(0xC0000003) ||  // STATUS_INVALID_INFO_CLASS
+         status == static_cast<NTSTATUS>(0xC0000002) ||  // STATUS_NOT_IMPLEMENTED
+         status == static_cast<NTSTATUS>(0xC00000BB) ||  // STATUS_NOT_SUPPORTED
+         status == static_cast<NTSTATUS>(0xC000000D);    // STATUS_INVALID_PARAMETER
+}
 
 // The statuses of a system out of what an open or a read needs for now: the same call may work
 // once other searches let go of theirs.
@@ -106,6 +117,24 @@ class UniqueHandle {
 };
 
 using SharedHandle = std::shared_ptr<UniqueHandle>;
+
+// A search of FindFirstFileExW, closed however its loop ends (also when a name does not fit
+// in memory).
+class UniqueFindHandle {
+ public:
+  explicit UniqueFindHandle(HANDLE handle) : handle_(handle) {}
+  ~UniqueFindHandle() {
+    if (Valid()) FindClose(handle_);
+  }
+  UniqueFindHandle(const UniqueFindHandle&) = delete;
+  UniqueFindHandle& operator=(const UniqueFindHandle&) = delete;
+
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
 
 std::u16string_view Units(const wchar_t* text, std::size_t bytes) {
   return {reinterpret_cast<const char16_t*>(text), bytes / sizeof(wchar_t)};
@@ -205,29 +234,34 @@ std::optional<std::int64_t> LengthThroughLink(HANDLE dir, const std::wstring& na
   return info.EndOfFile.QuadPart;
 }
 
-// The file ids of a directory's subdirectories (not links, nor "." and ".."), by name.
-using SubdirectoryIds = std::unordered_map<std::string, LONGLONG>;
+// The file id of an entry, where the information class gives one; 0 (not known) elsewhere.
+LONGLONG FileIdOf(const FILE_ID_FULL_DIR_INFORMATION& info) { return info.FileId.QuadPart; }
+LONGLONG FileIdOf(const FILE_FULL_DIR_INFORMATION&) { return 0; }
 
 // Reads every entry of the directory open as `dir` into `entries`, and the ids of its
-// subdirectories into `subdirectories`. With `take_part`, gives `entries` to it whenever they
-// reach `part_entries` and at the end, each time starting anew. Gives nothing unless the first
-// read worked.
-SearchResult ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries,
-                         DirectoryEntries* entries, SubdirectoryIds* subdirectories,
-                         const std::function<void(const DirectoryEntries&)>* take_part) {
+// subdirectories into `subdirectories`, with the information class `kind` whose records are
+// `Info`. With `take_part`, gives `entries` to it whenever they reach `part_entries` and at
+// the end, each time starting anew. Gives nothing unless the first read worked; sets
+// `*refused` when the file system refused `kind` at the first read.
+template <typename Info>
+SearchResult ReadEntriesAs(FILE_INFORMATION_CLASS kind, HANDLE dir, bool with_lengths,
+                           std::size_t part_entries, DirectoryEntries* entries,
+                           SubdirectoryIds* subdirectories,
+                           const std::function<void(const DirectoryEntries&)>* take_part,
+                           bool* refused) {
   // ULONGLONG, so that every record in it is aligned as the system writes it.
   const std::unique_ptr<ULONGLONG[]> buffer(new ULONGLONG[kReadBytes / sizeof(ULONGLONG)]);
   std::string name;
   std::wstring link_name;
   for (bool first = true;; first = false) {
     IO_STATUS_BLOCK io{};
-    const NTSTATUS status =
-        Nt().query_directory_file(dir, nullptr, nullptr, nullptr, &io, buffer.get(), kReadBytes,
-                                  FileIdFullDirectoryInformation, FALSE, nullptr, first);
+    const NTSTATUS status = Nt().query_directory_file(
+        dir, nullptr, nullptr, nullptr, &io, buffer.get(), kReadBytes, kind, FALSE, nullptr, first);
     // Whether the entries ended or the read failed, the search is over: reading on after a
     // failure could give the same entries again.
     if (status == kNoMoreFiles || !NT_SUCCESS(status) || io.Information == 0) {
       if (first && status != kNoMoreFiles) {
+        *refused = RefusesInformationClass(status);
         return OutOfResources(status) ? SearchResult::kTryAgain : SearchResult::kNotSearchable;
       }
       if (take_part != nullptr && !entries->Empty()) (*take_part)(*entries);
@@ -236,7 +270,7 @@ SearchResult ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
     for (std::size_t offset = 0;;) {
-      const auto* info = reinterpret_cast<const FILE_ID_FULL_DIR_INFORMATION*>(bytes + offset);
+      const auto* info = reinterpret_cast<const Info*>(bytes + offset);
       const std::u16string_view units = Units(info->FileName, info->FileNameLength);
       name.clear();
       AppendWtf8(name, units);
@@ -255,7 +289,7 @@ SearchResult ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries
         }
       }
       if (directory && !link && name != "." && name != "..") {
-        subdirectories->insert_or_assign(name, info->FileId.QuadPart);
+        subdirectories->Add(name, FileIdOf(*info));
       }
       entries->Add(name, link ? attributes & ~kDirectoryAttribute : attributes, length);
       if (take_part != nullptr && entries->Count() >= part_entries) {
@@ -266,6 +300,27 @@ SearchResult ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries
       offset += info->NextEntryOffset;
     }
   }
+}
+
+// Reads the directory as ReadEntriesAs does, with the entries' file ids where the file system
+// gives them. One that refuses them is read without, and then without for the rest of the
+// walk (`*without_ids` set): its subdirectories are opened with no check of their ids.
+SearchResult ReadEntries(HANDLE dir, bool with_lengths, std::size_t part_entries,
+                         DirectoryEntries* entries, SubdirectoryIds* subdirectories,
+                         const std::function<void(const DirectoryEntries&)>* take_part,
+                         std::atomic<bool>* without_ids) {
+  if (!without_ids->load(std::memory_order_relaxed)) {
+    bool refused = false;
+    const SearchResult result = ReadEntriesAs<FILE_ID_FULL_DIR_INFORMATION>(
+        FileIdFullDirectoryInformation, dir, with_lengths, part_entries, entries, subdirectories,
+        take_part, &refused);
+    if (!refused) return result;
+    without_ids->store(true, std::memory_order_relaxed);
+  }
+  bool refused = false;
+  return ReadEntriesAs<FILE_FULL_DIR_INFORMATION>(FileFullDirectoryInformation, dir, with_lengths,
+                                                  part_entries, entries, subdirectories,
+                                                  take_part, &refused);
 }
 
 // Splits the part of a path below the walked directory into its components.
@@ -295,6 +350,9 @@ struct Win32FileSystem::Walk {
   };
 
   std::string root;  // ends in '\'; empty outside a walk
+  // Set once the file system refused to give file ids, for the rest of the walk.
+  std::atomic<bool> without_ids{false};
+  bool ask_ids = true;
   std::mutex mutex;
   std::unordered_map<std::string, Held> held;  // by path, ending in '\'
 
@@ -309,12 +367,8 @@ struct Win32FileSystem::Walk {
     SharedHandle handle = found->second.handle;
     if (child_id != nullptr) {
       SubdirectoryIds& to_come = found->second.subdirectories_to_come;
-      const auto id = to_come.find(std::string(child));
-      if (id != to_come.end()) {
-        *child_id = id->second;
-        to_come.erase(id);
-      }
-      if (to_come.empty()) held.erase(found);
+      if (const std::optional<std::int64_t> id = to_come.Take(child)) *child_id = *id;
+      if (to_come.AllTaken()) held.erase(found);
     }
     return handle;
   }
@@ -369,7 +423,10 @@ struct Win32FileSystem::Walk {
   }
 };
 
-Win32FileSystem::Win32FileSystem() : walk_(std::make_unique<Walk>()) {}
+Win32FileSystem::Win32FileSystem(bool file_ids) : walk_(std::make_unique<Walk>()) {
+  walk_->ask_ids = file_ids;
+  walk_->without_ids = !file_ids;
+}
 
 Win32FileSystem::~Win32FileSystem() = default;
 
@@ -378,6 +435,7 @@ void Win32FileSystem::BeginWalk(const std::string& root) {
   walk_->root = root;
   if (!walk_->root.empty() && walk_->root.back() != '\\') walk_->root += '\\';
   walk_->max_held = WalkDescriptorBudget().held_directories;
+  walk_->without_ids = !walk_->ask_ids;
 }
 
 void Win32FileSystem::EndWalk() {
@@ -407,13 +465,14 @@ SearchResult Win32FileSystem::Search(const std::string& dir_path, bool with_leng
     return out_of_resources ? SearchResult::kTryAgain : SearchResult::kNotSearchable;
   }
   SubdirectoryIds subdirectories;
-  const SearchResult read =
-      ReadEntries(dir->Get(), with_lengths, part_entries, entries, &subdirectories, take_part);
+  const SearchResult read = ReadEntries(dir->Get(), with_lengths, part_entries, entries,
+                                        &subdirectories, take_part, &walk_->without_ids);
   if (read != SearchResult::kListed) {
     entries->Clear();
     return read;
   }
-  if (!subdirectories.empty() && (dir_path == walk_->root || walk_->Below(dir_path))) {
+  if (!subdirectories.Empty() && (dir_path == walk_->root || walk_->Below(dir_path))) {
+    subdirectories.Sort();
     walk_->Hold(dir_path, std::move(dir), std::move(subdirectories));
   }
   return SearchResult::kListed;
@@ -431,17 +490,16 @@ bool Win32FileSystem::ReadSubfolders(const std::string& dir_path,
   if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW data;
-  HANDLE search =
-      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories,
-                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  const UniqueFindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+                                                 FindExSearchLimitToDirectories, nullptr,
+                                                 FIND_FIRST_EX_LARGE_FETCH));
+  if (!search.Valid()) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     const std::wstring_view name = data.cFileName;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") {
       names->push_back(EnginePathFromWide(name));
     }
-  } while (FindNextFileW(search, &data));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &data));
   return true;
 }
 

@@ -29,7 +29,9 @@ namespace ledgerly {
 
 class Win32FileSystem final : public FileSystem {
  public:
-  Win32FileSystem();
+  // With `file_ids` false, directories are read as on a file system that refuses to give
+  // file ids (as some shares do): without them, and so with no check of a subdirectory's id.
+  explicit Win32FileSystem(bool file_ids = true);
   ~Win32FileSystem() override;
   Win32FileSystem(const Win32FileSystem&) = delete;
   Win32FileSystem& operator=(const Win32FileSystem&) = delete;

@@ -456,6 +456,35 @@ TEST_P(Win32WalkTest, WalkNeverFollowsALinkSwappedInForADirectory) {
   EXPECT_EQ(Wtf8FromUtf16(text), "A\\\r\nA\\B\\\r\nA\\B\\b.txt\r\n");
 }
 
+// Where a file system gives no file ids (FileFullDirectoryInformation in place of
+// FileIdFullDirectoryInformation), a walk lists the same, every way of searching, and lets go
+// of every parent it held.
+TEST_F(Win32FileSystemTest, WalkWithoutFileIdsListsTheSame) {
+  for (int a = 0; a < 3; ++a) {
+    const std::string dir_a = "a" + std::to_string(a) + "\\";
+    MakeDir(dir_a);
+    MakeFile(dir_a + "top.txt", a);
+    for (int b = 0; b < 4; ++b) {
+      MakeDir(dir_a + "b" + std::to_string(b) + "\\");
+      MakeFile(dir_a + "b" + std::to_string(b) + "\\f", a + b);
+    }
+  }
+  const std::u16string with_ids = List(true);
+  ASSERT_NE(with_ids.find(u"a2\\b3\\f - 5\r\n"), std::u16string::npos);
+  DWORD handles_before = 0;
+  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handles_before));
+  {
+    Win32FileSystem without_ids(false);
+    for (const testing::ReadAheadCase& read_ahead : testing::kReadAheadCases) {
+      EXPECT_EQ(List(true, &without_ids, {}, read_ahead), with_ids) << read_ahead.name;
+    }
+    EXPECT_EQ(SearchAll(without_ids, root_ + "a1\\", true), SearchOf("a1\\"));
+  }
+  DWORD handles_after = 0;
+  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handles_after));
+  EXPECT_EQ(handles_after, handles_before);
+}
+
 // Searches read ahead on several threads during a walk give what one thread gets, and the
 // walk holds no handle once it ends.
 TEST_F(Win32FileSystemTest, SearchesOnSeveralThreadsAtOnceGiveWhatOneThreadGets) {

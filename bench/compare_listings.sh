@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The listings of ledgerly-dump left to itself and with every search read ahead (--read-ahead)
+# compared byte for byte (cmp) with its sequential walk (--sequential), for all 16 sets of the
+# four options, over each TREE. Given the .exe, under Wine (a TREE is then a Linux path, shown
+# to Windows as Z:). Prints one line per tree and exits 1 when any listing differs.
+#
+#   compare_listings.sh LEDGERLY_DUMP[.exe] TREE...
+set -uo pipefail
+dump=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [[ $dump == *.exe ]]; then
+  run() { WINEDEBUG=-all wine "$dump" "$@"; }
+  native() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
+else
+  run() { "$dump" "$@"; }
+  native() { printf '%s' "$1"; }
+fi
+
+fail=0
+for tree in "$@"; do
+  if [[ ! -d $tree ]]; then
+    echo "compare_listings: $tree skipped: not on this machine"
+    continue
+  fi
+  compared=0
+  for bits in $(seq 0 15); do
+    options=()
+    (( bits & 1 )) && options+=(--no-extensions)
+    (( bits & 2 )) && options+=(--sizes)
+    (( bits & 4 )) && options+=(--subdirs)
+    (( bits & 8 )) && options+=(--unsorted)
+    run "${options[@]}" --sequential "$(native "$tree")" >"$work/sequential" 2>/dev/null
+    for mode in "" --read-ahead; do
+      run "${options[@]}" $mode "$(native "$tree")" >"$work/listing" 2>/dev/null
+      if ! cmp -s "$work/sequential" "$work/listing"; then
+        echo "FAIL: $tree ${options[*]} ${mode:-(left to itself)}: differs from --sequential"
+        fail=1
+      fi
+      compared=$((compared + 1))
+    done
+  done
+  echo "compare_listings: $tree: $compared listings compared with --sequential"
+done
+exit "$fail"
