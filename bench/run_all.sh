@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-bench/ unless told otherwise) and runs them all:
 # the walk pairs against find and against the bare walk on two trees (the regular 4-level
-# tree of make_tree.py and /usr), the walk over a file share's latency and with cold caches
-# (latency_bench.sh, where FUSE and root are there), the memory of a million pending lines,
+# tree of make_tree.py and /usr), the read-ahead against the sequential walk over /usr and
+# generated trees (read_ahead_bench.sh), the walk over sshfs (sshfs_bench.sh) and over a file
+# share's latency and with cold caches (latency_bench.sh, where FUSE and root are there), the memory of a million pending lines,
 # unsorted and sorted, the cost of a batch on listings of 10k to 1M lines, and the sort against
 # sort -V and a byte sort. Ends with a summary of the figures.
 #
@@ -28,6 +29,13 @@ for tree in "${trees[@]}"; do
   "$root/bench/walk_bench.sh" "$build/bin" "$tree" | tee -a "$log/walk.txt"
 done
 
+echo "=== read-ahead: ledgerly-dump against its --sequential over /usr and generated trees"
+"$root/bench/read_ahead_bench.sh" "$build/bin" | tee "$log/read-ahead.txt"
+
+echo "=== walk over sshfs: ledgerly-dump against find and fdfind through an OpenSSH server"
+bash "$root/bench/sshfs_bench.sh" "$build/bin" | tee "$log/sshfs.txt" ||
+  echo "sshfs_bench.sh failed (exit ${PIPESTATUS[0]})" | tee -a "$log/sshfs.txt"
+
 echo "=== walk over latency: ledgerly-dump against find and fdfind through latency-fs, and cold"
 bash "$root/bench/latency_bench.sh" "$build/bin" | tee "$log/latency.txt" ||
   echo "latency_bench.sh failed (exit ${PIPESTATUS[0]})" | tee -a "$log/latency.txt"
@@ -46,6 +54,10 @@ bash "$root/bench/sort_bench.sh" "$build/bin/ledgerly-dump" | tee "$log/sort.txt
 echo
 echo "=== summary"
 grep -E '^(tree: |command|pair|dump |fs-walk |find )' "$log/walk.txt"
+{ grep -E '^(===|read_ahead_bench|pair|dump )' "$log/read-ahead.txt" || true; } |
+  sed 's/^/read-ahead: /'
+{ grep -E '^(===|sshfs_bench|command|pair|dump |find |fdfind )' "$log/sshfs.txt" || true; } |
+  sed 's/^/sshfs: /'
 { grep -E '^(===|latency_bench|command|pair|dump |find |fdfind )' "$log/latency.txt" || true; } |
   sed 's/^/latency: /'
 grep -E '^memory per line' "$log/memory.txt" | sed 's/^/pending lines: /'

@@ -14,7 +14,7 @@ void ReadAheadPolicy::CountSearch(std::chrono::nanoseconds spent, std::size_t en
   const bool waited = spent - std::chrono::duration_cast<std::chrono::nanoseconds>(kPerEntry) *
                                   static_cast<long long>(entries) >
                       kWaitingSearch;
-  const bool big = entries >= kBigFolderEntries;
+  const bool big = entries >= kBigFolderEntries || spent >= kLongSearch;
   waited_count_ += static_cast<std::size_t>(waited) - static_cast<std::size_t>(waited_[slot]);
   big_count_ += static_cast<std::size_t>(big) - static_cast<std::size_t>(big_[slot]);
   waited_[slot] = waited;

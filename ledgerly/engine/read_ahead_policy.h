@@ -1,9 +1,10 @@
 // Decides how many searches a walk keeps in flight beside its own, from what its searches
 // cost. Searches ahead of the walk pay for the hand-off between threads in two cases only:
 // when they wait on their disk or network (then many in flight hide the waits), or when
-// folders are big enough that searching one beside the walk's lines saves more than handing it
-// over costs (then one worker, where a second processor is there to run it). Anywhere else,
-// and before enough searches were seen to tell, the walk searches alone.
+// folders are big enough, or their searches long enough (lengths asked for each file), that
+// searching one beside the walk's lines saves more than handing it over costs (then one
+// worker, where a second processor is there to run it). Anywhere else, and before enough
+// searches were seen to tell, the walk searches alone.
 //
 // Plain code: it is told each search's time and entries and reads no clock, starts no thread,
 // so a table of costs tests it.
@@ -38,8 +39,8 @@ class ReadAheadPolicy {
   const unsigned most_workers_;
   const unsigned processors_;
   const bool from_start_;
-  // Of the last kSearchesToJudge searches, whether each waited and whether its folder was
-  // big, and how many of them did and were: the median of eight is beyond a bound when at
+  // Of the last kSearchesToJudge searches, whether each waited and whether it was big or long
+  // (worth a worker), and how many of them did and were: the median of eight is beyond a bound when at
   // least four are.
   std::array<bool, kSearchesToJudge> waited_{};
   std::array<bool, kSearchesToJudge> big_{};

@@ -33,13 +33,16 @@ inline constexpr std::size_t kPartEntries = 4096;
 inline constexpr std::chrono::microseconds kWaitingSearch{500};
 inline constexpr std::chrono::microseconds kPerEntry{2};
 inline constexpr std::size_t kSearchesToJudge = 8;
-// Folders at least this big (the median of the last kSearchesToJudge) pay for a worker that
-// searches them beside the walk's lines on a second processor; smaller ones cost more to hand
-// over than their search saves. Against the walk alone on a busy machine (paired rounds): a
-// tree of 258 folders of 775 entries took 0.76 x the time with one worker (processor time
-// 1.02 x); the 4-level tree's 4,681 folders of 43 entries 1.09 x (1.12 x) with the bound at 32,
-// 0.98 x (0.99 x) at 256, and /usr 1.05 x at 32, 1.01 x at 256.
+// Searches of folders at least this big, or at least this long (the median of the last
+// kSearchesToJudge), pay for a worker that searches beside the walk's lines on a second
+// processor; shorter ones cost more to hand over than they save. Against the walk alone on a
+// busy machine (paired rounds): a tree of 258 folders of 775 entries took 0.76 x the time with
+// one worker (processor time 1.02 x); the 4-level tree's 4,681 folders of 43 entries (some
+// 17 us a search) 1.09 x (1.12 x) with the bound at 32 entries, 0.98 x (0.99 x) at 256, and
+// /usr 1.05 x at 32, 1.01 x at 256; with sizes (a length asked for each file, some 70 us a
+// search there) 0.98 x by entries alone, 0.62 x (1.10 x) once 50 us counted as long.
 inline constexpr std::size_t kBigFolderEntries = 256;
+inline constexpr std::chrono::microseconds kLongSearch{50};
 
 // Open files: a walk keeps to a quarter of the process's limit (RLIMIT_NOFILE), leaving the
 // rest to the program around it (a window's toolkit holds dozens). Of that share, each search
