@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTest>
+#include <QToolTip>
 #include <QElapsedTimer>
 #include <fstream>
 #include <memory>
@@ -172,9 +173,13 @@ class FrmMainTest : public QObject {
     Item(w, "mnuCopy")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString());
     // It lays out and paints meanwhile.
-    w.resize(700, 500);
+    w.resize(700, 300);
     QTRY_COMPARE(Text(w)->width() > 400, true);
-    QVERIFY(!w.grab().isNull());
+    const QPixmap during = w.grab();
+    QVERIFY(!during.isNull());
+    if (!qEnvironmentVariableIsEmpty("LEDGERLY_SCREENSHOT_DIR")) {
+      during.save(qEnvironmentVariable("LEDGERLY_SCREENSHOT_DIR") + "/progress.png");
+    }
 
     gate_.Release();
     QVERIFY(Listed(w));
@@ -214,6 +219,10 @@ class FrmMainTest : public QObject {
       Item(w, "mnuCopyWholeListing")->trigger();
       QCOMPARE(QApplication::clipboard()->text(),
                QString(Text(w)->toPlainText()).replace("\n", "\r\n"));
+    }
+    if (!qEnvironmentVariableIsEmpty("LEDGERLY_SCREENSHOT_DIR")) {
+      QToolTip::showText(Info(w)->mapToGlobal(QPoint(4, 4)), Info(w)->toolTip(), Info(w));
+      w.grab().save(qEnvironmentVariable("LEDGERLY_SCREENSHOT_DIR") + "/stopped.png");
     }
   }
 
