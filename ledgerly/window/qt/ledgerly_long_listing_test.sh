@@ -17,14 +17,7 @@ fi
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/../../../tools/private_x_session.sh"
 
-share=$work/share
-fs_pid=""
-unmount_share() {
-  if mountpoint -q "$share" 2>/dev/null; then fusermount3 -u -z "$share" 2>/dev/null || true; fi
-  # Killed, not asked: a request it is answering late would hold it for as long.
-  if [ -n "$fs_pid" ]; then kill -KILL "$fs_pid" 2>/dev/null || true; wait "$fs_pid" 2>/dev/null || true; fi
-  fs_pid=""
-}
+source "$(dirname "$0")/../late_share.sh"
 finish() {
   [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
   app_pid=""
@@ -33,25 +26,6 @@ finish() {
 }
 trap finish EXIT
 
-# mount_share DELAY_MS [OPTION]: the tree behind a share that answers each directory request
-# late.
-mount_share() {
-  unmount_share
-  mkdir -p "$share"
-  "$latency_fs" --delay-ms="$1" ${2:+"$2"} "$work/tree" "$share" -f 2>"$work/fs.log" &
-  fs_pid=$!
-  for _ in $(seq 50); do mountpoint -q "$share" && return 0; sleep 0.1; done
-  echo "skip: FUSE cannot be mounted here: $(cat "$work/fs.log")"
-  exit 77
-}
-
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# The program has ended: gone, or a zombie whose last thread is still held in the kernel by a
-# request to the share (it goes once the share answers or goes away).
-app_ended() {
-  ! kill -0 "$app_pid" 2>/dev/null && return 0
-  [ "$(sed -E 's/^[0-9]+ \(.*\) (.).*/\1/' "/proc/$app_pid/stat" 2>/dev/null)" = Z ]
-}
 log=$work/app.log
 start_in_share() {
   (cd "$share" && exec env QT_LOGGING_RULES="ledgerly.status.info=true" ./ledgerly) 2>"$log" &
@@ -62,19 +36,11 @@ start_in_share() {
 }
 # end_within_a_second SIGNAL WHAT: the program ends within a second of SIGNAL, with 0.
 end_within_a_second() {
-  local sent ended
+  local sent
   sent=$(now_ms)
   kill -"$1" "$app_pid"
-  for _ in $(seq 100); do app_ended && break; sleep 0.01; done
-  ended=$(now_ms)
-  app_ended || fail "$2: still running a second after SIG$1"
-  # A thread held by the share ends once the share goes away.
-  ! kill -0 "$app_pid" 2>/dev/null || unmount_share
-  app_status=0
-  wait "$app_pid" || app_status=$?
-  app_pid=""
+  wait_ended "$2: SIG$1" "$sent"
   [ "$app_status" -eq 0 ] || fail "$2: exit code $app_status"
-  echo "ok: $2: SIG$1 ended the program after $(( ended - sent )) ms, exit code 0"
 }
 conf=$XDG_CONFIG_HOME/Ledgerly/Ledgerly.conf
 write_options() {
@@ -82,14 +48,7 @@ write_options() {
   printf '[Settings]\nExtensions=%s\nFile%%20Size=False\nSub%%20Dirs=True\nSorted=True\n' "$1" >"$conf"
 }
 
-# 400 folders of 3 files: with 100 ms a request, minutes for a walk that reads one folder at a
-# time, several seconds with many reads in flight. The program lists its own folder at start.
-mkdir -p "$work/tree"
-cp "$binary" "$work/tree/ledgerly"
-for d in $(seq 400); do
-  mkdir "$work/tree/folder $d"
-  touch "$work/tree/folder $d/a" "$work/tree/folder $d/b" "$work/tree/folder $d/c"
-done
+make_tree "$binary"
 
 # 1. Esc during a listing stops it; what was listed is the listing, copied whole.
 mount_share 100
@@ -128,8 +87,6 @@ unmount_share
 
 # 3. SIGTERM, and File > Exit, while the listing waits on a folder that hangs (a share that
 # went away under it): the window still answers and ends at once.
-mkdir -p "$work/tree/hangs/inside"
-touch "$work/tree/hangs/inside/x"
 for how in TERM exit; do
   mount_share 0 --hang=hangs:20000
   write_options "$([ "$how" = TERM ] && echo True || echo False)"
@@ -143,12 +100,8 @@ for how in TERM exit; do
     sleep 0.3
     sent=$(now_ms)
     xdotool key x
-    for _ in $(seq 100); do app_ended && break; sleep 0.01; done
-    app_ended || fail "File > Exit while a folder hangs did not end the program"
-    echo "ok: File > Exit while a folder hangs ended the program after $(( $(now_ms) - sent )) ms"
-    unmount_share
-    wait "$app_pid" || fail "File > Exit: exit code $?"
-    app_pid=""
+    wait_ended "File > Exit while a folder hangs" "$sent"
+    [ "$app_status" -eq 0 ] || fail "File > Exit: exit code $app_status"
   fi
   grep -qx "Extensions=$([ "$how" = TERM ] && echo True || echo False)" "$conf" ||
     fail "the options were not saved: $(cat "$conf")"
@@ -169,15 +122,6 @@ sleep 1
 rm -f "$conf"
 sent=$(now_ms)
 kill -TERM "$app_pid"
-# Threads held in the kernel by the share's late answer (the window's, the listing's) cannot be
-# ended from user space; every other one ends, once the options are saved.
-only_held_threads_left() {
-  local task state
-  for task in /proc/"$app_pid"/task/*; do
-    state=$(sed -E 's/^[0-9]+ \(.*\) (.).*/\1/' "$task/stat" 2>/dev/null) || continue
-    case $state in D|Z|X|"") ;; *) return 1 ;; esac
-  done
-}
 for _ in $(seq 100); do { [ -f "$conf" ] && only_held_threads_left; } && break; sleep 0.01; done
 [ -f "$conf" ] || fail "SIGTERM while the window's thread waits: the options were not saved"
 only_held_threads_left || fail "SIGTERM while the window's thread waits: threads still running"
