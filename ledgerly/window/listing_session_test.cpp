@@ -172,10 +172,8 @@ TEST_F(ListingSessionTest, AnotherFolderStopsTheListingAndTheWatchersHoldOffStil
 
   // Away and back again during a listing: the folder is listed whole after the hold-off.
   ticks.Advance(2000);
-  path = "/r";
-  TickOnce();
   gate.HoldNext(0, "/r/D2/");
-  ticks.Advance(2000);
+  path = "/r";
   TickOnce();
   ASSERT_TRUE(gate.WaitHolding());
   path = "/s";
