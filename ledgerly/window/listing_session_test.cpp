@@ -13,49 +13,12 @@
 #include "fake_listing_window.h"
 #include "listing_status_text.h"
 #include "manual_ticks.h"
-#include "search_hook_file_system.h"
+#include "search_gate.h"
 
 namespace ledgerly {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Holds every search of one directory until opened: a share that hangs on that folder.
-class Gate {
- public:
-  void Close(std::string dir) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    dir_ = std::move(dir);
-    open_ = false;
-    waiting_ = 0;
-  }
-  void Open() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      open_ = true;
-    }
-    changed_.notify_all();
-  }
-  void Pass(const std::string& dir) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (open_ || dir != dir_) return;
-    ++waiting_;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return open_; });
-  }
-  // Waits until a search is held at the gate.
-  bool Held() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, 5s, [&] { return waiting_ > 0; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::string dir_;
-  bool open_ = true;
-  int waiting_ = 0;
-};
 
 class ListingSessionTest : public ::testing::Test {
  protected:
@@ -65,11 +28,11 @@ class ListingSessionTest : public ::testing::Test {
       fs.AddFile("/s/E" + std::to_string(d), 2);
     }
     fs.AddFile("/r/x.txt", 10);
-    fs.on_start_search = [this](const std::string& dir) { gate.Pass(dir); };
+    fs.on_start_search = [this](const std::string& dir) { gate.BeforeSearch(dir); };
     ticks.Set(100'000);
   }
   ~ListingSessionTest() override {
-    gate.Open();
+    gate.Release();
     session.reset();
     // Threads let go of by a test end before its fixture does.
     for (int i = 0; i < 500 && ListingSession::LiveListingThreads() > 0; ++i) {
@@ -109,7 +72,7 @@ class ListingSessionTest : public ::testing::Test {
   }
 
   FakeFileSystem fs;
-  Gate gate;
+  testing::SearchGate gate;
   FakeListingWindow window;
   testing::ManualTicks ticks;
   ListingOptions options = [] {
@@ -136,17 +99,17 @@ class ListingSessionTest : public ::testing::Test {
 };
 
 TEST_F(ListingSessionTest, ListingRunsBesideTheWindowAndEndsAsOnTheWindowsThread) {
-  gate.Close("/r/D2/");
+  gate.HoldNext(0, "/r/D2/");
   TickOnce();
   ASSERT_TRUE(session->Running());
-  ASSERT_TRUE(gate.Held());
+  ASSERT_TRUE(gate.WaitHolding());
   // Shown at once, before any line: the busy pointer, "Working..." painted, an empty box.
   EXPECT_TRUE(window.busy());
   EXPECT_EQ(window.captions_at_repaint(), std::vector<std::u16string>{kWorkingCaption});
   EXPECT_EQ(window.text(), u"");
   // Meanwhile the window may ask how far it has got, as often as it likes.
   EXPECT_EQ(session->ProgressText(), u"Listing\u2026 5 lines \u00B7 /r/D2");
-  gate.Open();
+  gate.Release();
   ASSERT_TRUE(ListUntilDone());
   EXPECT_FALSE(window.busy());
   EXPECT_EQ(window.text(), Synchronous("/r"));
@@ -157,11 +120,11 @@ TEST_F(ListingSessionTest, ListingRunsBesideTheWindowAndEndsAsOnTheWindowsThread
 
 TEST_F(ListingSessionTest, StopKeepsWhatWasListedAsAListingOfItsOwn) {
   options.sorted = true;
-  gate.Close("/r/D2/");
+  gate.HoldNext(0, "/r/D2/");
   TickOnce();
-  ASSERT_TRUE(gate.Held());
+  ASSERT_TRUE(gate.WaitHolding());
   session->Stop();
-  gate.Open();
+  gate.Release();
   ASSERT_TRUE(ListUntilDone());
   EXPECT_FALSE(window.busy());
   // The root's file and D4, D3 (the walk takes the last met first), sorted.
@@ -175,14 +138,14 @@ TEST_F(ListingSessionTest, StopKeepsWhatWasListedAsAListingOfItsOwn) {
 }
 
 TEST_F(ListingSessionTest, ToggleDuringAListingDropsItAndListsAgain) {
-  gate.Close("/r/D2/");
+  gate.HoldNext(0, "/r/D2/");
   TickOnce();
-  ASSERT_TRUE(gate.Held());
+  ASSERT_TRUE(gate.WaitHolding());
   options.extensions = false;
   session->ToggleOption([this] { return Path(); }, [this] { return Options(); });
   // The dropped listing is still held at the gate; the new one passes it once it opens, and
   // only its lines are shown, whatever order the two end in.
-  gate.Open();
+  gate.Release();
   ASSERT_TRUE(ListUntilDone());
   EXPECT_EQ(window.text(), Synchronous("/r"));
   EXPECT_EQ(window.text().find(u".txt"), std::u16string::npos);
@@ -190,9 +153,9 @@ TEST_F(ListingSessionTest, ToggleDuringAListingDropsItAndListsAgain) {
 }
 
 TEST_F(ListingSessionTest, AnotherFolderStopsTheListingAndTheWatchersHoldOffStillHolds) {
-  gate.Close("/r/D2/");
+  gate.HoldNext(0, "/r/D2/");
   TickOnce();
-  ASSERT_TRUE(gate.Held());
+  ASSERT_TRUE(gate.WaitHolding());
   path = "/s";
   ticks.Advance(300);
   TickOnce();  // within the hold-off: the old listing is dropped, the new one waits
@@ -203,24 +166,22 @@ TEST_F(ListingSessionTest, AnotherFolderStopsTheListingAndTheWatchersHoldOffStil
   TickOnce();
   ASSERT_TRUE(session->Running());
   EXPECT_EQ(session->watched().sLastPath, "/s");
-  gate.Open();
+  gate.Release();
   ASSERT_TRUE(ListUntilDone());
   EXPECT_EQ(window.text(), Synchronous("/s"));
 
   // Away and back again during a listing: the folder is listed whole after the hold-off.
   ticks.Advance(2000);
+  gate.HoldNext(0, "/r/D2/");
   path = "/r";
   TickOnce();
-  gate.Close("/r/D2/");
-  ticks.Advance(2000);
-  TickOnce();
-  ASSERT_TRUE(gate.Held());
+  ASSERT_TRUE(gate.WaitHolding());
   path = "/s";
   TickOnce();
   path = "/r";
   TickOnce();
   EXPECT_FALSE(session->Running());
-  gate.Open();
+  gate.Release();
   ticks.Advance(1001);
   TickOnce();
   ASSERT_TRUE(ListUntilDone());
@@ -230,15 +191,15 @@ TEST_F(ListingSessionTest, AnotherFolderStopsTheListingAndTheWatchersHoldOffStil
 }
 
 TEST_F(ListingSessionTest, EndingNeverWaitsForASearchThatDoesNotReturn) {
-  gate.Close("/r/D2/");
+  gate.HoldNext(0, "/r/D2/");
   TickOnce();
-  ASSERT_TRUE(gate.Held());
+  ASSERT_TRUE(gate.WaitHolding());
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(session->EndListings(50ms));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
   EXPECT_EQ(ListingSession::LiveListingThreads(), 1);
   session.reset();  // the thread let go of outlives the session and never wakes it
-  gate.Open();
+  gate.Release();
   for (int i = 0; i < 500 && ListingSession::LiveListingThreads() > 0; ++i) {
     std::this_thread::sleep_for(10ms);
   }

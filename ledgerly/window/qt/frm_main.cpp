@@ -94,6 +94,7 @@ void frmMain::RestoreOptions() {
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     OptionAction(kOptionKeys[i].option)->setChecked(values[i]);
   }
+  KeepOptionsForAnyThread();
 }
 
 int frmMain::DriveCount() const { return driveMain->count(); }
@@ -234,6 +235,22 @@ void frmMain::closeEvent(QCloseEvent* event) {
   // A listing still running is of no more use; a search stuck in the kernel is left behind.
   session_->EndListings(std::chrono::milliseconds(0));
   event->accept();
+}
+
+void frmMain::KeepOptionsForAnyThread() {
+  unsigned bits = 0;
+  for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
+    if (OptionAction(kOptionKeys[i].option)->isChecked()) bits |= 1u << i;
+  }
+  option_bits_->store(bits);
+}
+
+std::function<void()> frmMain::OptionSaverForAnyThread() const {
+  return [bits = option_bits_] {
+    OptionValues values{};
+    for (std::size_t i = 0; i < kOptionKeys.size(); ++i) values[i] = ((bits->load() >> i) & 1) != 0;
+    if (const std::unique_ptr<QSettings> store = OpenOptionStore()) SaveOptions(*store, values);
+  };
 }
 
 void frmMain::SaveOptionsToStore() {

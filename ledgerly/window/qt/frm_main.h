@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTreeView>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,9 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
 
   // Writes the four check marks to the settings store, as the window's Unload does.
   void SaveOptionsToStore();
+  // The same, as the marks stood at their last change, callable from any thread, also once
+  // the window is gone: for a program that must end while this thread is stuck.
+  std::function<void()> OptionSaverForAnyThread() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -122,6 +126,7 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   void StopListing();
   // The progress of a running listing in the empty text box, and Stop Listing offered.
   void ShowProgress();
+  void KeepOptionsForAnyThread();
   void ShowAbout();
 
   WindowEnvironment environment_;
@@ -131,6 +136,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   DriveDirectories drive_directories_;
   // The watcher's record, the running listing and the one the user reads.
   std::unique_ptr<ListingSession> session_;
+  // The check marks, one bit each in the order of kOptionKeys, for OptionSaverForAnyThread.
+  std::shared_ptr<std::atomic<unsigned>> option_bits_ = std::make_shared<std::atomic<unsigned>>(0);
   // The listing text as the engine gave it, CR LF intact; the box holds it as paragraphs.
   std::u16string shown_text_;
   bool busy_ = false;

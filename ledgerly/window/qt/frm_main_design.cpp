@@ -181,6 +181,7 @@ void frmMain::CreateMenus() {
     item->setCheckable(true);
     // Qt has flipped the check mark by the time `triggered` arrives.
     connect(item, &QAction::triggered, this, &frmMain::ToggleOption);
+    connect(item, &QAction::toggled, this, &frmMain::KeepOptionsForAnyThread);
   }
 
   QMenu* mnuHelp = menuBar()->addMenu("&Help");

@@ -19,73 +19,20 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTest>
+#include <QToolTip>
 #include <QElapsedTimer>
-#include <atomic>
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <memory>
 
 #include "manual_ticks.h"
 #include "option_settings.h"
 #include "posix_file_system.h"
-#include "search_hook_file_system.h"
+#include "search_gate.h"
 
 namespace ledgerly {
 namespace {
 
 using testing::ManualTicks;
-
-// Each listing's own real file system, with a gate before every search on the listing's
-// thread: a test can hold the walk there and look at the window meanwhile, as a user would
-// during a slow listing.
-class WalkGate {
- public:
-  // Holds the search that comes after `skip` more, until Release.
-  void HoldNext(int skip = 0) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    hold_ = true;
-    skip_ = skip;
-  }
-  void Release() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      hold_ = false;
-    }
-    changed_.notify_all();
-  }
-  bool Holding() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return holding_;
-  }
-  void BeforeSearch() {
-    searched = true;
-    std::unique_lock<std::mutex> lock(mutex_);
-    // One search at a time is held; others pass meanwhile.
-    if (!hold_ || holding_ || skip_-- > 0) return;
-    holding_ = true;
-    changed_.wait(lock, [&] { return !hold_; });
-    holding_ = false;
-  }
-  std::atomic<bool> searched{false};
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool hold_ = false;
-  int skip_ = 0;
-  bool holding_ = false;
-};
-
-class GatedFileSystem : public testing::SearchHookFileSystem {
- public:
-  explicit GatedFileSystem(WalkGate& gate) : SearchHookFileSystem(real_) {
-    before_search = [&gate](const std::string&) { gate.BeforeSearch(); };
-  }
-
- private:
-  PosixFileSystem real_;
-};
 
 // A path as the system's bytes.
 std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -113,7 +60,7 @@ class FrmMainTest : public QObject {
  private:
   std::unique_ptr<QTemporaryDir> dir_;
   PosixFileSystem file_system_;
-  WalkGate gate_;
+  testing::SearchGate gate_;
   ManualTicks ticks_;
 
   QString Path(const QString& relative) const { return dir_->filePath(relative); }
@@ -133,7 +80,7 @@ class FrmMainTest : public QObject {
   WindowEnvironment Environment(QStringList drives = {"/"}) {
     WindowEnvironment environment;
     environment.file_system = &file_system_;
-    environment.new_file_system = [this] { return std::make_unique<GatedFileSystem>(gate_); };
+    environment.new_file_system = [this] { return std::make_unique<testing::GatedFileSystem<PosixFileSystem>>(gate_); };
     environment.ticks = &ticks_;
     environment.program_dir = environment.working_dir = Bytes(dir_->path());
     environment.drive_items = std::move(drives);
@@ -226,9 +173,13 @@ class FrmMainTest : public QObject {
     Item(w, "mnuCopy")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString());
     // It lays out and paints meanwhile.
-    w.resize(700, 500);
+    w.resize(700, 300);
     QTRY_COMPARE(Text(w)->width() > 400, true);
-    QVERIFY(!w.grab().isNull());
+    const QPixmap during = w.grab();
+    QVERIFY(!during.isNull());
+    if (!qEnvironmentVariableIsEmpty("LEDGERLY_SCREENSHOT_DIR")) {
+      during.save(qEnvironmentVariable("LEDGERLY_SCREENSHOT_DIR") + "/progress.png");
+    }
 
     gate_.Release();
     QVERIFY(Listed(w));
@@ -262,12 +213,16 @@ class FrmMainTest : public QObject {
       gate_.Release();
       QVERIFY(Listed(w));
       QVERIFY2(Info(w)->toolTip().startsWith("Stopped \u00B7 "), qPrintable(Info(w)->toolTip()));
-      QVERIFY(Info(w)->toolTip().contains("lines (not complete)"));
+      QVERIFY(Info(w)->toolTip().endsWith("(not complete)"));
       QVERIFY(!Item(w, "mnuStopListing")->isEnabled());
       QApplication::clipboard()->setText("stale");
       Item(w, "mnuCopyWholeListing")->trigger();
       QCOMPARE(QApplication::clipboard()->text(),
                QString(Text(w)->toPlainText()).replace("\n", "\r\n"));
+    }
+    if (!qEnvironmentVariableIsEmpty("LEDGERLY_SCREENSHOT_DIR")) {
+      QToolTip::showText(Info(w)->mapToGlobal(QPoint(4, 4)), Info(w)->toolTip(), Info(w));
+      w.grab().save(qEnvironmentVariable("LEDGERLY_SCREENSHOT_DIR") + "/stopped.png");
     }
   }
 

@@ -48,6 +48,8 @@ std::string WorkingDir() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before any thread starts, so that every one of them leaves these signals to their own.
+  ledgerly::SessionEndSignals::BlockInEveryThread();
   // Without a display ledgerly says why in one line and ends with 1.
   display_start::DisplayStartGuard display_guard("ledgerly", 1, argc, argv);
   QApplication app(argc, argv);
@@ -70,7 +72,7 @@ int main(int argc, char* argv[]) {
   {
     ledgerly::frmMain window(environment);
     // A logout, a closed terminal or Ctrl+C ends the program as File > Exit does.
-    ledgerly::SessionEndSignals session_end;
+    ledgerly::SessionEndSignals session_end(window.OptionSaverForAnyThread());
     QObject::connect(&session_end, &ledgerly::SessionEndSignals::ended, &window, [&window] {
       window.close();
       QCoreApplication::exit(0);
