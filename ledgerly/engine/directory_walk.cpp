@@ -11,6 +11,7 @@
 #include "descriptor_budget.h"
 #include "directory_read_ahead.h"
 #include "processors.h"
+#include "read_ahead_tuning.h"
 
 namespace ledgerly {
 namespace {
@@ -24,9 +25,6 @@ struct WorkItem {
 
 // Thrown from a part of a search to end the walk there once a stop is requested.
 struct WalkStopped {};
-
-// How far down the work list the walk looks for directories to read ahead.
-constexpr std::size_t kReadAheadWindow = 64;
 
 // Asks for the first directories of the work list that are not asked for yet, the soonest
 // last, so that the workers take it first.
