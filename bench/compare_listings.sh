@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # The listings of ledgerly-dump left to itself and with every search read ahead (--read-ahead)
 # compared byte for byte (cmp) with its sequential walk (--sequential), for all 16 sets of the
-# four options, over each TREE. Given the .exe, under Wine (a TREE is then a Linux path, shown
-# to Windows as Z:). Prints one line per tree and exits 1 when any listing differs.
+# four options, over each TREE. Given the .exe, under Wine in the private prefix WINEPREFIX
+# (a TREE is then a Linux path, shown to Windows as Z:). Prints one line per tree and exits 1
+# when any listing differs.
 #
 #   compare_listings.sh LEDGERLY_DUMP[.exe] TREE...
 set -uo pipefail
 dump=$1
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 if [[ $dump == *.exe ]]; then
-  run() { WINEDEBUG=-all wine "$dump" "$@"; }
+  set -e
+  . "$(dirname "$0")/../tools/wine_session.sh"  # makes $work, removed when the session ends
+  set +e
+  run() { wine "$dump" "$@"; }
   native() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
 else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
   run() { "$dump" "$@"; }
   native() { printf '%s' "$1"; }
 fi
@@ -32,6 +36,10 @@ for tree in "$@"; do
     (( bits & 4 )) && options+=(--subdirs)
     (( bits & 8 )) && options+=(--unsorted)
     run "${options[@]}" --sequential "$(native "$tree")" >"$work/sequential" 2>/dev/null
+    if [[ ! -s $work/sequential ]]; then
+      echo "FAIL: $tree ${options[*]}: the sequential listing is empty"
+      fail=1
+    fi
     for mode in "" --read-ahead; do
       run "${options[@]}" $mode "$(native "$tree")" >"$work/listing" 2>/dev/null
       if ! cmp -s "$work/sequential" "$work/listing"; then
