@@ -41,9 +41,17 @@ for tree in "$@"; do
       fail=1
     fi
     for mode in "" --read-ahead; do
-      run "${options[@]}" $mode "$(native "$tree")" >"$work/listing" 2>/dev/null
-      if ! cmp -s "$work/sequential" "$work/listing"; then
-        echo "FAIL: $tree ${options[*]} ${mode:-(left to itself)}: differs from --sequential"
+      run "${options[@]}" $mode "$(native "$tree")" >"$work/listing" 2>"$work/err"
+      status=$?
+      if [[ $status -ne 0 ]]; then
+        echo "FAIL: $tree ${options[*]} ${mode:-(left to itself)}: exit code $status:" \
+          "$(tail -3 "$work/err")"
+        fail=1
+      elif ! cmp -s "$work/sequential" "$work/listing"; then
+        echo "FAIL: $tree ${options[*]} ${mode:-(left to itself)}: differs from --sequential" \
+          "($(wc -l <"$work/listing") lines, not $(wc -l <"$work/sequential"); first difference:" \
+          "$(cmp "$work/sequential" "$work/listing" 2>&1 | head -1))"
+        cp "$work/listing" "${COMPARE_KEEP:-/dev/null}" 2>/dev/null || true
         fail=1
       fi
       compared=$((compared + 1))
