@@ -10,7 +10,9 @@
 #
 # BIN_DIR holds ledgerly-dump (default build-bench/bin); TREE defaults to
 # /tmp/ledgerly-bench-share, 20,000 files in 584 folders made by make_tree.py. Rounds:
-# SSHFS_RUNS at 2 ms (default 3), SSHFS_RUNS_20MS at 20 ms (default 1). Needs root, FUSE, sshd
+# SSHFS_RUNS at 2 ms (default 3), SSHFS_RUNS_20MS at 20 ms (default 1); SSHFS_ROUND_TRIPS_MS
+# picks other round trips (default "2 20"; 0 shows what the mount costs with no delay at all,
+# SSHFS_RUNS rounds each). Needs root, FUSE, sshd
 # and sshfs (scripts/setup installs them); without them it says so in one line and exits 0.
 # Every mount and process it starts is undone by its id, however the script ends.
 set -euo pipefail
@@ -42,7 +44,7 @@ esac
 folders=$(find "$tree" -type d | wc -l)
 
 work=$(mktemp -d)
-sshd_pid="" proxy_pid="" sshfs_pid="" mount_point="" runner="" made_privsep=""
+sshd_pid="" proxy_pid="" sshfs_pid="" mount_point="" runner="" made_privsep="" checked=""
 cleanup() {
   [[ -z $runner ]] || { kill -- -"$runner" 2>/dev/null || true; wait "$runner" 2>/dev/null || true; }
   unmount
@@ -114,11 +116,13 @@ bench_at() {  # ROUND_TRIP_MS ROUNDS TARGET_AGAINST_FIND
   local m=${mount_point@Q}
   echo "=== sshfs at a $1 ms round trip: $tree ($folders folders); floor $(python3 -c \
     "print(f'{$folders * 2.1 * $1 / $in_flight / 1000:.2f} s')")"
-  if [[ $1 == 2 ]] && ! diff <("$dump" --subdirs --unsorted "$mount_point" 2>/dev/null | tr -d '\r' | sort) \
+  # The listing through the mount must be the tree's, once, before any time means something.
+  if [[ -z $checked ]] && ! diff <("$dump" --subdirs --unsorted "$mount_point" 2>/dev/null | tr -d '\r' | sort) \
             <(find "$tree" -mindepth 1 \( -type d -printf '%P/\n' \) -o -printf '%P\n' | sort) >/dev/null; then
     echo "sshfs_bench: ledgerly-dump through sshfs does not list what find lists in $tree" >&2
     exit 1
   fi
+  checked=yes
   setsid python3 "$root/bench/paired_runs.py" --runs "$2" --warmup 0 \
     --cmd "dump" "$dump --subdirs --unsorted $m" \
     --cmd "find" "find $m -printf '%P\\n'" \
@@ -133,5 +137,10 @@ bench_at() {  # ROUND_TRIP_MS ROUNDS TARGET_AGAINST_FIND
   unmount
 }
 
-bench_at 2 "$runs" 0.20
-bench_at 20 "$runs_20ms" 0.15
+for round_trip in ${SSHFS_ROUND_TRIPS_MS:-2 20}; do
+  case $round_trip in
+    2) bench_at 2 "$runs" 0.20 ;;
+    20) bench_at 20 "$runs_20ms" 0.15 ;;
+    *) bench_at "$round_trip" "$runs" - ;;
+  esac
+done
