@@ -27,7 +27,7 @@ inline constexpr std::size_t kPartEntries = 4096;
 
 // A search slower than kWaitingSearch beyond kPerEntry for each of its entries waited on its
 // disk or network (a warm local search takes some 20 us, 2 us an entry at most; one over a
-// share at least a round trip, 0.5 ms and more). Judged on the average of the last
+// share at least a round trip, 0.5 ms and more). Judged on the median of the last
 // kSearchesToJudge searches, so that a moment when the machine was busy elsewhere does not
 // decide it.
 inline constexpr std::chrono::microseconds kWaitingSearch{500};
