@@ -8,6 +8,16 @@
 namespace ledgerly {
 namespace {
 
+wchar_t LowerLetter(wchar_t c) {
+  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// "d:" alone: a drive letter and a colon, which names that drive's current directory.
+bool IsBareDrive(const std::wstring& path) {
+  return path.size() == 2 && path[1] == L':' && LowerLetter(path[0]) >= L'a' &&
+         LowerLetter(path[0]) <= L'z';
+}
+
 // The absolute form of `path`: "d:" becomes that drive's current directory, and a trailing
 // separator goes except at a root.
 std::wstring FullPath(const std::wstring& path) {
@@ -17,6 +27,13 @@ std::wstring FullPath(const std::wstring& path) {
   const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
   if (length == 0 || length >= needed) return {};
   full.resize(length);
+  // The system takes a drive's current directory from the environment ("=D:"), which any
+  // program that started us could have set to a folder on another drive or a share. A drive
+  // opens on a folder of its own, so such a directory counts as none: the drive's root.
+  if (IsBareDrive(path) &&
+      (full.size() < 3 || LowerLetter(full[0]) != LowerLetter(path[0]) || full[1] != L':')) {
+    return path + L"\\";
+  }
   if (full.size() > 3 && full.back() == L'\\') full.pop_back();
   return full;
 }
