@@ -19,6 +19,10 @@ trap 'rm -rf "$(dirname "$WINEPREFIX")"' EXIT
 . "$(dirname "$0")/../../../tools/wine_session.sh"
 trap 'wine_session_cleanup; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
 wineboot -i >/dev/null 2>&1
+# Wine's desktop process stays between the starts, kept by a window of its own: otherwise it
+# ends with each program and a start now and then waits ten seconds for it to come up again,
+# which is Wine's and not the program's.
+wine notepad >/dev/null 2>&1 &
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # folder N: a folder of N files, made once.
