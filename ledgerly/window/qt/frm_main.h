@@ -14,11 +14,13 @@
 #include <QTreeView>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
 #include "change_watcher.h"
 #include "clickable_label.h"
+#include "clipboard_offer.h"
 #include "directory_tree_model.h"
 #include "drive_items.h"
 #include "form_lists.h"
@@ -38,6 +40,8 @@ struct WindowEnvironment {
   QStringList drive_items;  // the drive list, "/" first
   // The longest text, in UTF-16 units, that the clipboard is offered; memory is the real bound.
   std::size_t clipboard_limit = std::numeric_limits<std::size_t>::max() / 4;
+  // One offer of a text to the clipboard; true when it took it.
+  std::function<bool(const QString&)> offer_to_clipboard = OfferToClipboard;
 };
 
 class frmMain : public QMainWindow, public ListingWindow, private FormLists {
@@ -109,6 +113,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   void Copy();
   void ShowNextBatch();
   void CopyWholeListing();
+  // lblInfo's tooltip says that the clipboard refused the text and nothing was copied.
+  void ShowClipboardBusy();
   void ShowAbout();
 
   WindowEnvironment environment_;
