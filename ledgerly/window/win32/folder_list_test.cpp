@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "win32_file_system.h"
+#include "forwarding_file_system.h"
 
 namespace ledgerly {
 namespace {
@@ -15,27 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // The real file system, which keeps the folders whose subfolders were read.
-class RecordingFileSystem : public FileSystem {
+class RecordingFileSystem : public ForwardingFileSystem {
  public:
   std::vector<std::string> read;
 
-  void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
-  void EndWalk() override { real_.EndWalk(); }
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override {
-    return real_.SearchDirectory(dir_path, with_lengths, entries);
-  }
   bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override {
     read.push_back(dir_path);
     return real_.ReadSubfolders(dir_path, names);
   }
-  char Separator() const override { return real_.Separator(); }
-  char16_t* WriteDisplayText(char16_t* out, std::string_view path) const override {
-    return real_.WriteDisplayText(out, path);
-  }
-
- private:
-  Win32FileSystem real_;
 };
 
 // A list on folders of its own below the temporary folder: root holds "one" and "two", and

@@ -12,7 +12,7 @@
 
 #include "manual_ticks.h"
 #include "resource_ids.h"
-#include "win32_file_system.h"
+#include "forwarding_file_system.h"
 
 namespace ledgerly {
 namespace {
@@ -23,19 +23,10 @@ using testing::ManualTicks;
 // The real file system, with one failure to order: the next question for the separator, the
 // first thing a listing asks outside the stages that look after their own failures, runs
 // out of memory.
-class FailingFileSystem : public FileSystem {
+class FailingFileSystem : public ForwardingFileSystem {
  public:
   mutable bool fail_next = false;
 
-  void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
-  void EndWalk() override { real_.EndWalk(); }
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override {
-    return real_.SearchDirectory(dir_path, with_lengths, entries);
-  }
-  bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override {
-    return real_.ReadSubfolders(dir_path, names);
-  }
   char Separator() const override {
     if (fail_next) {
       fail_next = false;
@@ -43,12 +34,6 @@ class FailingFileSystem : public FileSystem {
     }
     return real_.Separator();
   }
-  char16_t* WriteDisplayText(char16_t* out, std::string_view path) const override {
-    return real_.WriteDisplayText(out, path);
-  }
-
- private:
-  Win32FileSystem real_;
 };
 
 std::wstring WindowText(HWND window) {
