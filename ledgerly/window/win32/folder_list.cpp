@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "change_watcher.h"
 #include "wide_text.h"
 #include "win32_paths.h"
 
@@ -54,9 +55,13 @@ bool CanListFolder(const std::wstring& path) {
 }
 
 // The list box's own timer for the idle read: a timer message comes only once nothing else
-// waits, so the window shows and paints first.
-// Its number is one the list box's own timers do not use.
+// waits, so the window shows and paints first. Its number is one the list box's own timers do
+// not use.
 constexpr UINT_PTR kIdleReadTimer = 0x4C53;
+// The first read waits until the window shows, and then until the change watcher has had its
+// first tick: at start the listing and the list read the same folder, and the listing is what
+// the user waits for.
+constexpr UINT kFirstReadAfterShowMs = 2 * kTimerPeriodMs;
 
 }  // namespace
 
@@ -115,7 +120,14 @@ bool FolderList::ReadPendingSubfolders() {
 
 void CALLBACK FolderList::OnIdleRead(HWND list, UINT, UINT_PTR, DWORD) {
   auto* self = reinterpret_cast<FolderList*>(GetWindowLongPtrW(list, GWLP_USERDATA));
-  if (self) self->ReadPendingSubfolders();
+  if (!self) return;
+  if (!self->shown_) {
+    if (!IsWindowVisible(list)) return;  // the timer asks again
+    self->shown_ = true;
+    SetTimer(list, kIdleReadTimer, kFirstReadAfterShowMs, &FolderList::OnIdleRead);
+    return;
+  }
+  self->ReadPendingSubfolders();
 }
 
 void FolderList::ShowRows() {

@@ -36,7 +36,7 @@ class FolderListTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / L"one" / L"deeper");
     fs::create_directories(root_ / L"two");
-    parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+    parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(list_.Create(parent_, 1, GetModuleHandleW(nullptr), file_system_), nullptr);
   }
@@ -51,9 +51,9 @@ class FolderListTest : public ::testing::Test {
     SendMessageW(list_.hwnd(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     return text;
   }
-  // The window's idle turns until nothing is left to do, or a second has passed.
-  static void RunIdle() {
-    const ULONGLONG until = GetTickCount64() + 1000;
+  // The window's idle turns for `ms` milliseconds.
+  static void RunIdle(ULONGLONG ms) {
+    const ULONGLONG until = GetTickCount64() + ms;
     MSG message;
     while (GetTickCount64() < until) {
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
@@ -68,14 +68,16 @@ class FolderListTest : public ::testing::Test {
 };
 
 // Moving reads nothing yet: the rows of the path show at once, its subfolders once the
-// window is idle, and a folder passed through on the way is never read.
-TEST_F(FolderListTest, SubfoldersAreReadWhenTheWindowIsIdleAndOnlyForTheFolderItEndsOn) {
+// window has shown and is idle, and a folder passed through on the way is never read.
+TEST_F(FolderListTest, SubfoldersAreReadWhenTheShownWindowIsIdleAndOnlyForTheFolderItEndsOn) {
   ASSERT_TRUE(list_.SetPath((root_ / L"one").wstring()));
   ASSERT_TRUE(list_.SetPath(root_.wstring()));
-  EXPECT_TRUE(file_system_.read.empty());
   const LRESULT path_rows = Rows();
   EXPECT_EQ(Row(path_rows - 1), root_.filename().wstring());
-  RunIdle();
+  RunIdle(300);
+  EXPECT_TRUE(file_system_.read.empty()) << "read before the window showed";
+  ShowWindow(parent_, SW_SHOWNOACTIVATE);
+  RunIdle(1000);
   ASSERT_EQ(file_system_.read.size(), 1u);
   EXPECT_EQ(Rows(), path_rows + 2);
   EXPECT_EQ(Row(path_rows), L"one");
