@@ -2,10 +2,12 @@
 // as plain text that can be selected and copied.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <string>
 
 #include "frm_main.h"
+#include "listing_session.h"
 #include "logical_drives.h"
 #include "registry_options.h"
 #include "tick_source.h"
@@ -61,15 +63,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   environment.drive_items = ledgerly::LogicalDriveItems();
   environment.settings_key = ledgerly::SettingsKeyPath();
 
-  ledgerly::frmMain form(environment);
-  if (!form.Create(instance)) return 1;
-  form.Show(show_command);
-
+  // The taskbar button shows that a listing runs through the shell's COM objects.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (form.PreTranslate(&message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  {
+    ledgerly::frmMain form(environment);
+    if (!form.Create(instance)) return 1;
+    form.Show(show_command);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (form.PreTranslate(&message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
   }
+  // A listing stuck in a search of a share that went away would run on into the static
+  // destructors; the options are saved, so the process ends here without them.
+  if (ledgerly::ListingSession::LiveListingThreads() > 0) {
+    ExitProcess(static_cast<UINT>(message.wParam));
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
   return static_cast<int>(message.wParam);
 }
