@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "change_watcher.h"
 #include "wide_text.h"
 #include "win32_paths.h"
 
@@ -58,10 +57,7 @@ bool CanListFolder(const std::wstring& path) {
 // waits, so the window shows and paints first. Its number is one the list box's own timers do
 // not use.
 constexpr UINT_PTR kIdleReadTimer = 0x4C53;
-// The first read waits until the window shows, and then until the change watcher has had its
-// first tick: at start the listing and the list read the same folder, and the listing is what
-// the user waits for.
-constexpr UINT kFirstReadAfterShowMs = 2 * kTimerPeriodMs;
+
 
 }  // namespace
 
@@ -120,13 +116,10 @@ bool FolderList::ReadPendingSubfolders() {
 
 void CALLBACK FolderList::OnIdleRead(HWND list, UINT, UINT_PTR, DWORD) {
   auto* self = reinterpret_cast<FolderList*>(GetWindowLongPtrW(list, GWLP_USERDATA));
-  if (!self) return;
-  if (!self->shown_) {
-    if (!IsWindowVisible(list)) return;  // the timer asks again
-    self->shown_ = true;
-    SetTimer(list, kIdleReadTimer, kFirstReadAfterShowMs, &FolderList::OnIdleRead);
-    return;
-  }
+  // A window that has not shown yet reads nothing; the timer asks again. Once it shows, the
+  // read comes before the change watcher's first tick: the listing then shows its results on
+  // this same thread, which a read in the middle of it would hold up.
+  if (!self || !IsWindowVisible(list)) return;
   self->ReadPendingSubfolders();
 }
 

@@ -6,8 +6,8 @@
 // Finding the subfolders means reading every entry of the folder, which in a folder of a
 // hundred thousand files takes a good part of a second. The list moves to a folder at once
 // and reads its subfolders when the window is next idle: the window is not held back from
-// showing at start, a folder the start passes through on its way (the working folder, then
-// the program's) is never read, and the first listing goes before the first read.
+// showing at start, and a folder the start passes through on its way (the working folder,
+// then the program's) is never read.
 #pragma once
 
 #include <windows.h>
@@ -59,7 +59,6 @@ class FolderList {
   std::wstring path_;
   std::vector<FolderRow> rows_;
   bool subfolders_pending_ = false;
-  bool shown_ = false;  // the list has been seen on the screen
   int item_height_ = 16;
 };
 
