@@ -3,7 +3,7 @@
 # compared byte for byte (cmp) with its sequential walk (--sequential), for all 16 sets of the
 # four options, over each TREE. Given the .exe, under Wine in the private prefix WINEPREFIX
 # (a TREE is then a Linux path, shown to Windows as Z:). Prints one line per tree and exits 1
-# when any listing differs.
+# when any listing differs or ends with an error.
 #
 #   compare_listings.sh LEDGERLY_DUMP[.exe] TREE...
 set -uo pipefail
@@ -35,9 +35,10 @@ for tree in "$@"; do
     (( bits & 2 )) && options+=(--sizes)
     (( bits & 4 )) && options+=(--subdirs)
     (( bits & 8 )) && options+=(--unsorted)
-    run "${options[@]}" --sequential "$(native "$tree")" >"$work/sequential" 2>/dev/null
-    if [[ ! -s $work/sequential ]]; then
-      echo "FAIL: $tree ${options[*]}: the sequential listing is empty"
+    run "${options[@]}" --sequential "$(native "$tree")" >"$work/sequential" 2>"$work/err"
+    status=$?
+    if [[ $status -ne 0 ]]; then
+      echo "FAIL: $tree ${options[*]} --sequential: exit code $status: $(tail -3 "$work/err")"
       fail=1
     fi
     for mode in "" --read-ahead; do
