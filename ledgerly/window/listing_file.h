@@ -64,5 +64,6 @@ std::u16string SaveFailureText(SaveError error, const std::u16string& shown_path
 
 inline constexpr char16_t kSaveDialogTitle[] = u"Save Listing As";
 inline constexpr char16_t kTextFilesFilter[] = u"Text files";
+inline constexpr char16_t kAllFilesFilter[] = u"All files";
 
 }  // namespace ledgerly
