@@ -116,7 +116,8 @@ void frmMain::SaveListingAs() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix("txt");
   dialog.setNameFilters({ToQString(kTextFilesFilter) + " (*.txt)", ToQString(kAllFilesFilter) + " (*)"});
-  dialog.setDirectory(save_folder_.isEmpty() ? QDir::homePath() : save_folder_);
+  // The dialog opens where the last listing was saved, at first in the listed folder.
+  dialog.setDirectory(save_folder_.isEmpty() ? ToQString(folder) : save_folder_);
   dialog.selectFile(ToQString(ListingFileName(folder, kPosixPaths)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString target = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();

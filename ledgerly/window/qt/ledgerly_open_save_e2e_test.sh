@@ -80,6 +80,7 @@ drag() {  # ITEM...: drags them from xdnd-drag onto the window; what the window 
   "$drag_tool" 700 500 "$@" >"$work/drag.out" 2>"$work/drag.log" &
   local drag_pid=$!
   timeout 20 xdotool search --sync --onlyvisible --name '^xdnd-drag$' >/dev/null || fail "no drag source"
+  sleep 0.5
   xdotool mousemove 740 520 sleep 0.2 mousedown 1
   for step in 1 2 3 4 5 6 7 8; do
     xdotool mousemove $((740 + (drop_x - 740) * step / 8)) $((520 + (drop_y - 520) * step / 8)) sleep 0.1

@@ -2,6 +2,8 @@
 // as plain text that can be selected and copied.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -61,8 +63,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   environment.drive_items = ledgerly::LogicalDriveItems();
   environment.settings_key = ledgerly::SettingsKeyPath();
 
+  // The save dialog shows folders through the shell's views, which run in a single-threaded
+  // apartment of the window's thread.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+
   ledgerly::frmMain form(environment);
   if (!form.Create(instance)) return 1;
+  // `ledgerly.exe PATH` (Explorer's "List with Ledgerly") opens on that folder.
+  int argument_count = 0;
+  if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &argument_count)) {
+    if (argument_count > 1) form.OpenFromCommandLine(arguments[1]);
+    LocalFree(arguments);
+  }
   form.Show(show_command);
 
   MSG message{};
@@ -71,5 +83,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  if (SUCCEEDED(com)) CoUninitialize();
   return static_cast<int>(message.wParam);
 }
