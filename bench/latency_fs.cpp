@@ -3,9 +3,10 @@
 // share pays for each round trip to its server. Attributes, sizes, symbolic links and file
 // contents come through without delay, as a client's caches would give most of them.
 //
-//   latency-fs [--delay-ms=MS] SOURCE MOUNTPOINT [FUSE options, e.g. -f]
+//   latency-fs [--delay-ms=MS] [--hang=NAME:MS] SOURCE MOUNTPOINT [FUSE options, e.g. -f]
 //
-// MS is 1 by default (a share on the local network); 10 is a remote one. Requests are served by
+// MS is 1 by default (a share on the local network); 10 is a remote one. With --hang, every
+// folder named NAME answers after its own MS instead: one folder of a share that went away. Requests are served by
 // libfuse's multi-threaded loop, each delayed in its own thread, so a walker that asks for many
 // directories at once has them answered at once, as a real server answers them.
 #define FUSE_USE_VERSION 312
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -31,11 +33,17 @@ namespace {
 struct Settings {
   int source = -1;  // the real tree's root, every path is opened relative to it
   std::chrono::duration<double, std::milli> delay{1.0};
+  std::string hang_name;  // empty: no folder hangs
+  std::chrono::duration<double, std::milli> hang_delay{0};
 };
 
 Settings settings;
 
-void WaitForServer() { std::this_thread::sleep_for(settings.delay); }
+void WaitForServer(std::string_view path) {
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  const bool hangs = !settings.hang_name.empty() && name == settings.hang_name;
+  std::this_thread::sleep_for(hangs ? settings.hang_delay : settings.delay);
+}
 
 // FUSE paths start with '/'; the root itself is ".".
 const char* Relative(const char* path) { return path[1] == '\0' ? "." : path + 1; }
@@ -70,7 +78,7 @@ int ReadLink(const char* path, char* target, std::size_t size) {
 }
 
 int OpenDir(const char* path, fuse_file_info* info) {
-  WaitForServer();
+  WaitForServer(path);
   const int fd = openat(settings.source, Relative(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -errno;
   DIR* dir = fdopendir(fd);
@@ -85,9 +93,9 @@ int OpenDir(const char* path, fuse_file_info* info) {
 
 // Gives the names as the real directory has them, "." and ".." included, with their attributes
 // when the kernel asks for them (so that a walker's stat of each entry needs no further request).
-int ReadDir(const char*, void* reply, fuse_fill_dir_t fill, off_t offset, fuse_file_info* info,
-            fuse_readdir_flags flags) {
-  WaitForServer();
+int ReadDir(const char* path, void* reply, fuse_fill_dir_t fill, off_t offset,
+            fuse_file_info* info, fuse_readdir_flags flags) {
+  WaitForServer(path);
   OpenDirectory& open = *Directory(info);
   if (offset != open.offset) {
     seekdir(open.dir, offset);
@@ -161,7 +169,8 @@ fuse_operations Operations() {
 }
 
 int Usage() {
-  std::fputs("usage: latency-fs [--delay-ms=MS] SOURCE MOUNTPOINT [FUSE options]\n", stderr);
+  std::fputs("usage: latency-fs [--delay-ms=MS] [--hang=NAME:MS] SOURCE MOUNTPOINT [FUSE options]\n",
+             stderr);
   return 2;
 }
 
@@ -198,16 +207,35 @@ int Serve(fuse_args& args) {
   return result;
 }
 
+// A number of milliseconds, 0 or more, that is the whole of `text`.
+bool ParseMilliseconds(const char* text, std::chrono::duration<double, std::milli>* delay) {
+  char* end = nullptr;
+  const double milliseconds = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(milliseconds >= 0)) return false;
+  *delay = std::chrono::duration<double, std::milli>(milliseconds);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int next = 1;
-  for (; next < argc && std::string_view(argv[next]).starts_with("--delay-ms="); ++next) {
-    char* end = nullptr;
-    const char* value = argv[next] + std::strlen("--delay-ms=");
-    const double milliseconds = std::strtod(value, &end);
-    if (end == value || *end != '\0' || !(milliseconds >= 0)) return Usage();
-    settings.delay = std::chrono::duration<double, std::milli>(milliseconds);
+  for (; next < argc && std::string_view(argv[next]).starts_with("--"); ++next) {
+    const std::string_view option = argv[next];
+    if (option.starts_with("--delay-ms=")) {
+      if (!ParseMilliseconds(argv[next] + std::strlen("--delay-ms="), &settings.delay)) {
+        return Usage();
+      }
+    } else if (option.starts_with("--hang=") && option.find(':') != std::string_view::npos) {
+      const std::size_t colon = option.rfind(':');
+      settings.hang_name = option.substr(std::strlen("--hang="), colon - std::strlen("--hang="));
+      if (settings.hang_name.empty() ||
+          !ParseMilliseconds(argv[next] + colon + 1, &settings.hang_delay)) {
+        return Usage();
+      }
+    } else {
+      break;  // a FUSE option after the mount point comes later; none comes before SOURCE
+    }
   }
   if (argc - next < 2) return Usage();
   const char* source = argv[next];

@@ -10,13 +10,15 @@
 
 namespace ledgerly {
 
-void Listing::TakeLines(EntryList lines, bool unlisted_subfolders, char16_t thousands_separator) {
+void Listing::TakeLines(EntryList lines, bool unlisted_subfolders, char16_t thousands_separator,
+                        bool stopped) {
   colPending.reset();
   lines_ = std::move(lines);
   batch_ends_ = BatchEnds(lines_);
   batches_shown_ = 0;
   listed_ = true;
   unlisted_subfolders_ = unlisted_subfolders;
+  stopped_ = stopped;
   thousands_separator_ = thousands_separator;
   colPending = std::make_unique<PendingLines>(lines_);
 }
@@ -75,6 +77,7 @@ ListingStatus Listing::Status() const {
   status.line_count = lines_.Count();
   status.has_next = sInfoAction == kNextAction && colPending && !colPending->Empty();
   status.unlisted_subfolders = unlisted_subfolders_;
+  status.stopped = stopped_;
   status.thousands_separator = thousands_separator_;
   return status;
 }

@@ -40,7 +40,7 @@ inline void PauseProcessor() {
 
 DirectoryReadAhead::DirectoryReadAhead(FileSystem& file_system, const std::string& root,
                                        bool with_lengths, unsigned threads, bool from_start,
-                                       unsigned processors)
+                                       unsigned processors, std::stop_token stop)
     : file_system_(file_system),
       root_(root),
       with_lengths_(with_lengths),
@@ -51,6 +51,7 @@ DirectoryReadAhead::DirectoryReadAhead(FileSystem& file_system, const std::strin
         (*own_take_part_)(part);
         own_taking_ += Clock::now() - part_started;
       }) {
+  if (stop.stop_possible()) on_stop_.emplace(std::move(stop), [this] { Stop(); });
   if (threads_ == 0) return;
   // With one processor, a worker could only take turns with the walk: nothing is read ahead
   // until searches are seen to wait.
@@ -58,19 +59,24 @@ DirectoryReadAhead::DirectoryReadAhead(FileSystem& file_system, const std::strin
 }
 
 DirectoryReadAhead::~DirectoryReadAhead() {
+  Stop();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void DirectoryReadAhead::Stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     changes_.fetch_add(1, std::memory_order_release);
   }
   work_ready_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  read_done_.notify_all();
 }
 
 bool DirectoryReadAhead::HasRoom() const {
   if (threads_ == 0) return false;
   std::lock_guard<std::mutex> lock(mutex_);
-  return mode_ != Mode::kOff && requests_.size() < kMaxOutstanding;
+  return !stopping_ && mode_ != Mode::kOff && requests_.size() < kMaxOutstanding;
 }
 
 std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir) {
@@ -81,7 +87,7 @@ std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir) {
   unsigned wanted_workers = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (mode_ == Mode::kOff || requests_.size() >= kMaxOutstanding) return 0;
+    if (stopping_ || mode_ == Mode::kOff || requests_.size() >= kMaxOutstanding) return 0;
     ticket = last_ticket_ + 1;
     const auto added = requests_.emplace(ticket, std::move(request)).first;
     try {
@@ -211,7 +217,9 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
       const auto found = requests_.find(ticket);
       if (found != requests_.end()) {
         Request& asked = *found->second;
-        const auto reading = [&asked] { return asked.state == Request::State::kReading; };
+        const auto reading = [&] {
+          return asked.state == Request::State::kReading && !stopping_;
+        };
         if (asked.state == Request::State::kWaiting) {
           // One that no worker has started is read here, below, like one never asked for.
           waiting_.erase(ticket);
@@ -223,6 +231,8 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
           WatchBriefly(lock, reading);
         }
         read_done_.wait(lock, [&] { return !reading(); });
+        // A worker may still be in its search, writing the request: it stays where it is.
+        if (stopping_) return false;
         request = std::move(found->second);
         requests_.erase(found);
         if (request->state == Request::State::kDone) {
@@ -240,6 +250,10 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
       if (!request->entries.Empty()) take_part(request->entries);
       return true;
     }
+  }
+  if (threads_ != 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return false;
   }
   path_.assign(root_).append(rel_dir);
   if (threads_ == 0) {

@@ -26,7 +26,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,10 +42,13 @@ class DirectoryReadAhead {
  public:
   // `root` ends in the file system's separator; directories are named relative to it. With
   // no worker threads nothing is read ahead; with `from_start`, searches count as waiting
-  // from the first one on. `processors` is how many the process may run on.
+  // from the first one on. `processors` is how many the process may run on. Once `stop` is
+  // requested, no new search starts, nobody waits for one in flight and Read gives nothing.
   DirectoryReadAhead(FileSystem& file_system, const std::string& root, bool with_lengths,
-                     unsigned threads, bool from_start, unsigned processors);
-  // Stops the workers; what they read and nobody took is dropped.
+                     unsigned threads, bool from_start, unsigned processors,
+                     std::stop_token stop = {});
+  // Stops the workers, waiting for the searches they are in; what they read and nobody took
+  // is dropped.
   ~DirectoryReadAhead();
   DirectoryReadAhead(const DirectoryReadAhead&) = delete;
   DirectoryReadAhead& operator=(const DirectoryReadAhead&) = delete;
@@ -83,6 +88,8 @@ class DirectoryReadAhead {
   void JudgeSearch(Clock::duration spent, std::size_t entries);
   // How many workers the mode asks for; `lock` held.
   unsigned WantedWorkers() const;
+  // Wakes every waiting thread for good: the walk is stopped or the read-ahead goes.
+  void Stop();
   // Starts workers up to `count`. Only the walk's thread starts them, without the lock.
   void StartWorkers(unsigned count);
   // Watches for a change for a moment while `waiting()` holds; `lock` is held before and after.
@@ -121,6 +128,8 @@ class DirectoryReadAhead {
   std::size_t held_entries_ = 0;  // entries read ahead and not yet taken
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+  // Last, so that it goes first: a stop requested meanwhile finds everything else in place.
+  std::optional<std::stop_callback<std::function<void()>>> on_stop_;
 };
 
 }  // namespace ledgerly

@@ -20,6 +20,9 @@ struct WorkItem {
   std::uint64_t ticket = 0;
 };
 
+// Thrown from a part of a search to end the walk there once a stop is requested.
+struct WalkStopped {};
+
 // How far down the work list the walk looks for directories to read ahead.
 constexpr std::size_t kReadAheadWindow = 64;
 
@@ -44,8 +47,9 @@ void AskAhead(BasicEntryList<WorkItem>& colWork, DirectoryReadAhead& read_ahead)
 class Walk {
  public:
   Walk(FileSystem& file_system, const ListingOptions& options, EntryLineBuilder& lines,
-       EntryList& colLines)
+       EntryList& colLines, const ListingControl& control)
       : options_(options),
+        control_(control),
         lines_(lines),
         colLines_(colLines),
         separator_(file_system.Separator()),
@@ -56,11 +60,16 @@ class Walk {
 
   bool Run(DirectoryReadAhead& read_ahead) {
     const std::function<void(const DirectoryEntries&)> take_part =
-        [this](const DirectoryEntries& entries) { TakeEntries(entries); };
-    while (!colWork_.Empty()) {
+        [this](const DirectoryEntries& entries) {
+          if (control_.stop.stop_requested()) throw WalkStopped{};
+          TakeEntries(entries);
+          if (control_.progress) control_.progress->SetLines(colLines_.Count());
+        };
+    while (!colWork_.Empty() && !control_.stop.stop_requested()) {
       WorkItem item = std::move(colWork_.Item(1));
       colWork_.Remove(1);
       sRelDir_ = &item.sRelDir;
+      if (control_.progress) control_.progress->SetFolder(item.sRelDir);
       // A directory that cannot be searched gives nothing, not even its own line; one whose
       // search failed midway gives what it read until then.
       read_ahead.Read(item.ticket, item.sRelDir, take_part);
@@ -68,6 +77,8 @@ class Walk {
     }
     return left_out_subdirectories_;
   }
+
+  bool left_out_subdirectories() const { return left_out_subdirectories_; }
 
  private:
   // Entries of the directory at sRelDir_, in the order its search gave them.
@@ -104,6 +115,7 @@ class Walk {
   }
 
   const ListingOptions& options_;
+  const ListingControl& control_;
   EntryLineBuilder& lines_;
   EntryList& colLines_;
   // The file system says how its paths are written; the walk itself is the same everywhere.
@@ -118,7 +130,8 @@ class Walk {
 }  // namespace
 
 bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
-                     EntryLineBuilder& lines, const std::string& sRoot, EntryList& colLines) {
+                     EntryLineBuilder& lines, const std::string& sRoot, EntryList& colLines,
+                     const ListingControl& control) {
   // Directories below sRoot are reached from their parents, never through a link, for as
   // long as this walk lasts, however it ends; the read-ahead stops before the walk ends.
   struct WalkScope {
@@ -129,8 +142,14 @@ bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
   DirectoryReadAhead read_ahead(file_system, sRoot, options.file_sizes,
                                 options.sub_dirs ? options.read_ahead_threads : 0,
                                 options.read_ahead_from_start,
-                                options.processors != 0 ? options.processors : UsableProcessors());
-  return Walk(file_system, options, lines, colLines).Run(read_ahead);
+                                options.processors != 0 ? options.processors : UsableProcessors(),
+                                control.stop);
+  Walk walk(file_system, options, lines, colLines, control);
+  try {
+    return walk.Run(read_ahead);
+  } catch (const WalkStopped&) {
+    return walk.left_out_subdirectories();
+  }
 }
 
 }  // namespace ledgerly

@@ -10,6 +10,7 @@
 #include "entry_line.h"
 #include "entry_list.h"
 #include "file_system.h"
+#include "listing_control.h"
 #include "listing_options.h"
 
 namespace ledgerly {
@@ -18,8 +19,10 @@ namespace ledgerly {
 // searched directory below it to `colLines`, in the order of the searches, subdirectories
 // depth first and each directory's subdirectories in the reverse of the order in which its
 // search gave them. Subdirectories are searched only with `options.sub_dirs`; without it the
-// result says whether the directory has subdirectories that were left out.
+// result says whether the directory has subdirectories that were left out. A stop requested
+// through `control` ends the walk early with the lines made until then.
 bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
-                     EntryLineBuilder& lines, const std::string& sRoot, EntryList& colLines);
+                     EntryLineBuilder& lines, const std::string& sRoot, EntryList& colLines,
+                     const ListingControl& control = {});
 
 }  // namespace ledgerly

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -265,6 +266,51 @@ TEST_P(DirectoryWalkTest, WalkThatThrowsStillEndsTheListingAndShowsWhatItGathere
   EXPECT_FALSE(window.busy());
   EXPECT_EQ(window.text(), u"B/\r\nB/b1\r\nx.txt\r\n");
   EXPECT_EQ(window.caption(), u"");
+}
+
+TEST_P(DirectoryWalkTest, StopEndsTheWalkWithTheLinesMadeUntilThen) {
+  for (int d = 0; d < 20; ++d) {
+    const std::string dir = "/r/D" + std::to_string(d);
+    fs.AddDirectory(dir);
+    fs.AddFile(dir + "/f", 1);
+  }
+  fs.AddFile("/r/x", 1);
+  options[Option::kSubDirs] = true;
+  const EntryList whole = GatherListing(fs, path, options).lines;
+  ASSERT_EQ(whole.Count(), 41u);
+
+  std::stop_source stop;
+  ListingProgress progress;
+  std::atomic<int> searches{0};
+  std::string folder_at_stop;
+  fs.on_start_search = [&](const std::string& dir) {
+    if (++searches != 5) return;
+    stop.request_stop();
+    if (GetParam().Sequential()) {
+      // The progress names the folder being searched, relative to the listed one.
+      folder_at_stop = progress.Read().folder;
+      EXPECT_EQ("/r/" + folder_at_stop, dir);
+    }
+  };
+  const GatheredListing stopped = GatherListing(fs, path, options, {stop.get_token(), &progress});
+  EXPECT_TRUE(stopped.stopped);
+  ASSERT_LT(stopped.lines.Count(), whole.Count());
+  EXPECT_GT(stopped.lines.Count(), 0u);
+  EXPECT_EQ(progress.Read().lines, stopped.lines.Count());
+  // Read ahead or not, the walk keeps its order, so what it made is the start of the whole.
+  for (std::size_t i = 1; i <= stopped.lines.Count(); ++i) {
+    EXPECT_TRUE(stopped.lines.Item(i) == whole.Item(i)) << "line " << i;
+  }
+  if (GetParam().Sequential()) {
+    // Nothing of the directory whose search saw the stop, and no search after it.
+    EXPECT_EQ(searches.load(), 5);
+    EXPECT_EQ(stopped.lines.Count(), 1u + 3 * 2);
+  }
+
+  // A stop asked for before the start lists nothing; without one, nothing says stopped.
+  fs.on_start_search = nullptr;
+  EXPECT_EQ(GatherListing(fs, path, options, {stop.get_token()}).lines.Count(), 0u);
+  EXPECT_FALSE(GatherListing(fs, path, options).stopped);
 }
 
 TEST_P(DirectoryWalkTest, SortOutputOrdersTheWholeListingNaturally) {

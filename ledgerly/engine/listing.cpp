@@ -21,12 +21,45 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
+GatheredListing GatherListing(FileSystem& file_system, const std::string& sLastPath,
+                              const ListingOptions& options, const ListingControl& control) {
+  const Clock::time_point started = Clock::now();
+  const char separator = file_system.Separator();
+  std::string sRoot = sLastPath;
+  if (sRoot.empty() || sRoot.back() != separator) sRoot.push_back(separator);
+
+  // A stage that throws (out of memory, most likely) ends there, but the pointer, the
+  // hand-over and the first batch still happen, so the program never stays busy and shows
+  // what was gathered.
+  GatheredListing gathered;
+  gathered.thousands_separator = options.thousands_separator;
+  try {
+    EntryLineBuilder lines(file_system, options);
+    gathered.unlisted_subfolders =
+        WalkDirectories(file_system, options, lines, sRoot, gathered.lines, control);
+  } catch (const std::exception&) {
+  }
+  gathered.stopped = control.stop.stop_requested();
+  const Clock::time_point walked = Clock::now();
+
+  try {
+    if (options.sorted) SortCollection(gathered.lines);
+  } catch (const std::exception&) {
+  }
+  gathered.walk_seconds = SecondsBetween(started, walked);
+  gathered.sort_seconds = SecondsBetween(walked, Clock::now());
+  return gathered;
+}
+
 Listing::Listing(FileSystem& file_system, ListingWindow& window)
     : file_system_(file_system), window_(window) {}
 
 void Listing::RefreshListing(const std::string& sLastPath, const ListingOptions& options) {
-  const Clock::time_point started = Clock::now();
+  BeginListing();
+  FinishListing(GatherListing(file_system_, sLastPath, options));
+}
 
+void Listing::BeginListing() {
   window_.SetBusyPointer(true);
   window_.SetListingText(std::u16string());
   window_.SetInfoCaption(kWorkingCaption);
@@ -38,34 +71,17 @@ void Listing::RefreshListing(const std::string& sLastPath, const ListingOptions&
   batch_ends_.clear();
   batches_shown_ = 0;
   listed_ = false;
+  stopped_ = false;
   ReportStatus();
+}
 
-  const char separator = file_system_.Separator();
-  std::string sRoot = sLastPath;
-  if (sRoot.empty() || sRoot.back() != separator) sRoot.push_back(separator);
-
-  // A stage that throws (out of memory, most likely) ends there, but the pointer, the
-  // hand-over and the first batch still happen, so the program never stays busy and shows
-  // what was gathered.
-  EntryList colLines;
-  bool unlisted_subfolders = false;
-  try {
-    EntryLineBuilder lines(file_system_, options);
-    unlisted_subfolders = WalkDirectories(file_system_, options, lines, sRoot, colLines);
-  } catch (const std::exception&) {
-  }
-  const Clock::time_point walked = Clock::now();
-
-  try {
-    if (options.sorted) SortCollection(colLines);
-  } catch (const std::exception&) {
-  }
-  const Clock::time_point sorted = Clock::now();
-
+void Listing::FinishListing(GatheredListing gathered) {
+  const Clock::time_point finishing = Clock::now();
   window_.SetBusyPointer(false);
-  const std::size_t line_count = colLines.Count();
+  const std::size_t line_count = gathered.lines.Count();
   try {
-    TakeLines(std::move(colLines), unlisted_subfolders, options.thousands_separator);
+    TakeLines(std::move(gathered.lines), gathered.unlisted_subfolders,
+              gathered.thousands_separator, gathered.stopped);
   } catch (const std::exception&) {
     // No room even to plan the batches: the listing ends with nothing to show.
     colPending.reset();
@@ -73,11 +89,10 @@ void Listing::RefreshListing(const std::string& sLastPath, const ListingOptions&
     batch_ends_.clear();
   }
   ShowNextBatch();
-  const Clock::time_point shown = Clock::now();
 
-  last_timings_.walk_seconds = SecondsBetween(started, walked);
-  last_timings_.sort_seconds = SecondsBetween(walked, sorted);
-  last_timings_.first_batch_seconds = SecondsBetween(sorted, shown);
+  last_timings_.walk_seconds = gathered.walk_seconds;
+  last_timings_.sort_seconds = gathered.sort_seconds;
+  last_timings_.first_batch_seconds = SecondsBetween(finishing, Clock::now());
   last_timings_.lines = line_count;
 }
 

@@ -3,7 +3,10 @@
 // sorts the lines in natural order when Sort Output is checked, and shows them in batches
 // of fewer than kBatchLimit UTF-16 characters.
 //
-// It runs on the window's thread from start to end; failures of the file system are
+// RefreshListing runs a listing from start to end on the caller's thread. A window that keeps
+// answering meanwhile splits it in three: BeginListing and FinishListing on the window's
+// thread, GatherListing (the walk and the sort, which show nothing) on a thread of its own.
+// Either way the lines, batches and captions are the same. Failures of the file system are
 // skipped silently and never stop a listing.
 #pragma once
 
@@ -16,6 +19,7 @@
 #include "batch_plan.h"
 #include "entry_list.h"
 #include "file_system.h"
+#include "listing_control.h"
 #include "listing_options.h"
 #include "listing_status.h"
 #include "listing_window.h"
@@ -35,6 +39,22 @@ struct ListingTimings {
   std::size_t lines = 0;
 };
 
+// The lines of one listing, walked and sorted, before the window takes them.
+struct GatheredListing {
+  EntryList lines;
+  bool unlisted_subfolders = false;
+  // A stop was requested before the walk came to its end: the lines are what it made until then.
+  bool stopped = false;
+  char16_t thousands_separator = u',';
+  double walk_seconds = 0;
+  double sort_seconds = 0;
+};
+
+// The walk of `sLastPath` (empty for the top directory) and, with Sort Output, the sort.
+// Touches no window, so it may run on any thread; `control` watches and stops it.
+GatheredListing GatherListing(FileSystem& file_system, const std::string& sLastPath,
+                              const ListingOptions& options, const ListingControl& control = {});
+
 class Listing {
  public:
   Listing(FileSystem& file_system, ListingWindow& window);
@@ -43,10 +63,16 @@ class Listing {
   // (the file system's separator alone: "/", or "\\" on the current drive).
   void RefreshListing(const std::string& sLastPath, const ListingOptions& options);
 
+  // What the window shows as a listing starts: the busy pointer, an empty txtMain,
+  // "Working..." painted at once; the previous listing is let go.
+  void BeginListing();
+  // Ends the listing begun last with what was gathered: the pointer back, the first batch.
+  void FinishListing(GatheredListing gathered);
+
   // Makes `lines` the current listing, all of it pending, and finds where its batches end;
   // RefreshListing does this once the lines are complete. Shows nothing yet.
   void TakeLines(EntryList lines, bool unlisted_subfolders = false,
-                 char16_t thousands_separator = u',');
+                 char16_t thousands_separator = u',', bool stopped = false);
 
   // Moves the next batch of colPending into txtMain.
   void ShowNextBatch();
@@ -83,6 +109,7 @@ class Listing {
   std::size_t batches_shown_ = 0;
   bool listed_ = false;
   bool unlisted_subfolders_ = false;
+  bool stopped_ = false;
   char16_t thousands_separator_ = u',';
 };
 

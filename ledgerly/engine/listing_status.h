@@ -17,6 +17,8 @@ struct ListingStatus {
   bool has_next = false;
   // The listed folder has subfolders that Scan Subdirectories, being off, left out.
   bool unlisted_subfolders = false;
+  // The listing was stopped before its end: its lines are those listed until then.
+  bool stopped = false;
   // How the user's locale groups digits, as in the lines' sizes.
   char16_t thousands_separator = u',';
 };

@@ -10,7 +10,8 @@
 namespace ledgerly {
 
 // "Batch 3 of 99 · 80,063 lines"; "No files", with a hint when Scan Subdirectories would list
-// subfolders; "" while no listing has ended.
+// subfolders; "Stopped · 12,345 lines (not complete)" (and the batch, when there are several)
+// for a listing stopped before its end; "" while no listing has ended.
 std::u16string InfoTooltip(const ListingStatus& status);
 
 // The tooltip when the whole listing could not be put on the clipboard.

@@ -18,6 +18,11 @@ TEST(InfoTooltipTest, SaysWhereTheUserStandsOrWhyThereIsNothing) {
   none_with_subfolders.unlisted_subfolders = true;
   ListingStatus dotted = listed(1, 1, 1234);
   dotted.thousands_separator = u'.';
+  auto stopped = [&](std::size_t batch, std::size_t batches, std::size_t lines) {
+    ListingStatus status = listed(batch, batches, lines);
+    status.stopped = true;
+    return status;
+  };
   ListingStatus working;
   working.unlisted_subfolders = true;
 
@@ -32,6 +37,9 @@ TEST(InfoTooltipTest, SaysWhereTheUserStandsOrWhyThereIsNothing) {
       {listed(0, 0, 0), u"No files"},
       {none_with_subfolders, u"No files \u00B7 turn on Scan Subdirectories to list its subfolders"},
       {working, u""},
+      {stopped(1, 1, 12345), u"Stopped \u00B7 12,345 lines (not complete)"},
+      {stopped(0, 0, 0), u"Stopped \u00B7 0 lines (not complete)"},
+      {stopped(2, 7, 1), u"Stopped \u00B7 1 line (not complete) \u00B7 batch 2 of 7"},
   };
   for (const auto& c : cases) EXPECT_EQ(InfoTooltip(c.status), c.tooltip);
 }

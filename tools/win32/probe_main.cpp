@@ -11,8 +11,10 @@
 //   set-clipboard TEXT                    puts TEXT on the clipboard
 //   shot TITLE FILE.png                   the window as it is on the screen
 //   tooltip TITLE                         the text of the tooltip the window shows now
-//   close TITLE                           what the close box sends
-//   end-session TITLE                     what the end of the user's session sends
+//   answers TITLE MS                      the window handles a message within MS milliseconds
+//   close TITLE [--wait MS]               what the close box sends; with --wait, that the
+//                                         window's process ends within MS milliseconds
+//   end-session TITLE [--wait MS]         what the end of the user's session sends, likewise
 //   first-batch EXE FOLDER                starts ledgerly EXE in FOLDER; time to its first batch
 //   run COMMAND-LINE                      starts a program with exactly that command line, as
 //                                         Explorer does with a verb's command
@@ -88,13 +90,21 @@ int main(int argc, char* argv[]) {
   if (command == "set-clipboard" && argc == 3) return SetClipboardText(argv[2]);
   if (command == "shot" && argc == 4) return SaveWindowShot(RequireTopLevel(argv[2]), argv[3]);
   if (command == "tooltip" && argc == 3) return PrintShownTooltip(RequireTopLevel(argv[2]));
-  if (command == "close" && argc == 3) {
-    PostCloseBox(RequireTopLevel(argv[2]));
-    return 0;
+  if (command == "answers" && argc == 4) {
+    return CheckAnswers(RequireTopLevel(argv[2]), static_cast<UINT>(std::strtoul(argv[3], nullptr, 10)));
   }
-  if (command == "end-session" && argc == 3) {
-    SendEndOfSession(RequireTopLevel(argv[2]));
-    return 0;
+  const bool waits = argc == 5 && std::strcmp(argv[3], "--wait") == 0;
+  if ((command == "close" || command == "end-session") && (argc == 3 || waits)) {
+    HWND window = RequireTopLevel(argv[2]);
+    HANDLE process = waits ? OpenWindowProcess(window) : nullptr;
+    const DWORD since = GetTickCount();
+    if (command == "close") {
+      PostCloseBox(window);
+    } else {
+      SendEndOfSession(window);
+    }
+    if (!waits) return 0;
+    return WaitForProcessEnd(window, process, since, static_cast<DWORD>(std::strtoul(argv[4], nullptr, 10)));
   }
   if (command == "first-batch" && argc == 4) return MeasureFirstBatch(argv[2], argv[3]);
   if (command == "run" && argc == 3) return RunCommandLine(argv[2]);

@@ -17,6 +17,48 @@ bool ClientIsBlack(HDC dc, const RECT& client) {
 
 void PostCloseBox(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+int CheckAnswers(HWND window, UINT milliseconds) {
+  const DWORD started = GetTickCount();
+  DWORD_PTR result = 0;
+  const bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, milliseconds,
+                                            &result) != 0;
+  if (answered) {
+    std::printf("answered=1 ms=%lu\n", static_cast<unsigned long>(GetTickCount() - started));
+  } else {
+    std::printf("answered=0\n");
+  }
+  return answered ? 0 : 1;
+}
+
+HANDLE OpenWindowProcess(HWND window) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  return process_id ? OpenProcess(SYNCHRONIZE, FALSE, process_id) : nullptr;
+}
+
+int WaitForProcessEnd(HWND window, HANDLE process, DWORD since, DWORD milliseconds) {
+  while (IsWindow(window) && GetTickCount() - since < milliseconds) Sleep(5);
+  if (IsWindow(window)) {
+    std::printf("window-gone-ms=0 ended=0\n");
+  } else {
+    std::printf("window-gone-ms=%lu ", static_cast<unsigned long>(GetTickCount() - since));
+  }
+  if (!process) {
+    std::printf("ended=0\n");
+    return 1;
+  }
+  const DWORD spent = GetTickCount() - since;
+  const bool ended =
+      WaitForSingleObject(process, spent < milliseconds ? milliseconds - spent : 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  if (ended) {
+    std::printf("ended=1 ms=%lu\n", static_cast<unsigned long>(GetTickCount() - since));
+  } else {
+    std::printf("ended=0\n");
+  }
+  return ended ? 0 : 1;
+}
+
 void SendEndOfSession(HWND window) {
   const LRESULT agreed = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
   SendMessageW(window, WM_ENDSESSION, agreed ? TRUE : FALSE, ENDSESSION_LOGOFF);

@@ -20,6 +20,7 @@
 #include "listing_clipboard.h"
 #include "listing_start.h"
 #include "listing_status_text.h"
+#include "native_file_system.h"
 #include "option_keys.h"
 #include "option_settings.h"
 #include "path_units.h"
@@ -55,13 +56,27 @@ frmMain::frmMain(const WindowEnvironment& environment, QWidget* parent)
             }
             return mounts;
           }(),
-          ByteUnits(environment.working_dir)),
-      listing_(*environment.file_system, *this) {
+          ByteUnits(environment.working_dir)) {
+  ListingSession::FileSystemFactory new_file_system = environment_.new_file_system;
+  if (!new_file_system) new_file_system = [] { return NewNativeFileSystem(); };
+  // Queued to the window's thread; dropped by Qt if the window is gone by then.
+  session_ = std::make_unique<ListingSession>(
+      *environment_.file_system, std::move(new_file_system), *this, *environment_.ticks, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              session_->ListingEnded();
+              ShowProgress();
+            },
+            Qt::QueuedConnection);
+      });
   ApplyDesign();
   LoadForm();
 }
 
 frmMain::~frmMain() {
+  // The session goes first: no listing may call back into a window half taken apart.
+  session_.reset();
   if (busy_) QApplication::restoreOverrideCursor();
 }
 
@@ -79,6 +94,7 @@ void frmMain::RestoreOptions() {
   for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
     OptionAction(kOptionKeys[i].option)->setChecked(values[i]);
   }
+  KeepOptionsForAnyThread();
 }
 
 int frmMain::DriveCount() const { return driveMain->count(); }
@@ -204,7 +220,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
     if (pressed == mnuSelectAll->shortcut() || pressed == mnuCopy->shortcut() ||
-        pressed == mnuNextBatch->shortcut() || pressed == mnuCopyWholeListing->shortcut()) {
+        pressed == mnuNextBatch->shortcut() || pressed == mnuCopyWholeListing->shortcut() ||
+        (pressed == mnuStopListing->shortcut() && mnuStopListing->isEnabled())) {
       event->ignore();
       return true;
     }
@@ -215,7 +232,25 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::closeEvent(QCloseEvent* event) {
   SaveOptionsToStore();
   tmrMain->stop();
+  // A listing still running is of no more use; a search stuck in the kernel is left behind.
+  session_->EndListings(std::chrono::milliseconds(0));
   event->accept();
+}
+
+void frmMain::KeepOptionsForAnyThread() {
+  unsigned bits = 0;
+  for (std::size_t i = 0; i < kOptionKeys.size(); ++i) {
+    if (OptionAction(kOptionKeys[i].option)->isChecked()) bits |= 1u << i;
+  }
+  option_bits_->store(bits);
+}
+
+std::function<void()> frmMain::OptionSaverForAnyThread() const {
+  return [bits = option_bits_] {
+    OptionValues values{};
+    for (std::size_t i = 0; i < kOptionKeys.size(); ++i) values[i] = ((bits->load() >> i) & 1) != 0;
+    if (const std::unique_ptr<QSettings> store = OpenOptionStore()) SaveOptions(*store, values);
+  };
 }
 
 void frmMain::SaveOptionsToStore() {
@@ -228,16 +263,21 @@ void frmMain::SaveOptionsToStore() {
 }
 
 void frmMain::WatchForChange() {
-  std::optional<WatchedState> next =
-      WatcherTick(*environment_.ticks, [this] { return DirPathBytes(); }, watched_);
-  if (!next) return;
-  watched_ = std::move(*next);
-  RefreshListing();
+  session_->Tick([this] { return DirPathBytes(); }, [this] { return OptionsNow(); });
+  ShowProgress();
 }
 
 void frmMain::ToggleOption() {
-  watched_ = OptionToggle(*environment_.ticks, [this] { return DirPathBytes(); }, watched_);
-  RefreshListing();
+  session_->ToggleOption([this] { return DirPathBytes(); }, [this] { return OptionsNow(); });
+  ShowProgress();
+}
+
+void frmMain::StopListing() { session_->Stop(); }
+
+void frmMain::ShowProgress() {
+  // Greyed and no part of the text: Select All and Copy never take it.
+  txtMain->setPlaceholderText(ToQString(session_->ProgressText()));
+  mnuStopListing->setEnabled(session_->Running());
 }
 
 void frmMain::SelectAll() { txtMain->selectAll(); }
@@ -269,7 +309,7 @@ void frmMain::SetListingText(std::u16string text) {
     first_batch_reported_ = true;
     // Queued behind the repaint the new text asks for.
     QTimer::singleShot(0, this, [this] {
-      const ListingTimings& t = listing_.last_timings();
+      const ListingTimings& t = session_->listing().last_timings();
       qCInfo(lcTiming, "first batch shown; engine: walk %.0f ms, sort %.0f ms, %zu lines",
              t.walk_seconds * 1000, t.sort_seconds * 1000, t.lines);
     });
@@ -293,19 +333,23 @@ void frmMain::SetBusyPointer(bool busy) {
 }
 
 void frmMain::RefreshListing() {
-  listing_.RefreshListing(
-      watched_.sLastPath, OptionsAtStart([this](Option option) { return IsChecked(option); },
-                                ThousandsSeparator()));
+  session_->RefreshListing(OptionsNow());
+  ShowProgress();
+}
+
+ListingOptions frmMain::OptionsNow() const {
+  return OptionsAtStart([this](Option option) { return IsChecked(option); }, ThousandsSeparator());
 }
 
 bool frmMain::IsChecked(Option option) const { return OptionAction(option)->isChecked(); }
 
 // Exactly what a click on lblInfo does.
-void frmMain::ShowNextBatch() { listing_.ClickInfo(); }
+void frmMain::ShowNextBatch() { session_->listing().ClickInfo(); }
 
 void frmMain::CopyWholeListing() {
   // Nothing changes when the text cannot be had whole: not the clipboard, not txtMain.
-  std::optional<std::u16string> text = listing_.WholeListingText(environment_.clipboard_limit);
+  std::optional<std::u16string> text =
+      session_->listing().WholeListingText(environment_.clipboard_limit);
   QString copy;
   if (text) {
     try {

@@ -12,9 +12,12 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTreeView>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "change_watcher.h"
@@ -24,6 +27,7 @@
 #include "form_lists.h"
 #include "info_note.h"
 #include "listing.h"
+#include "listing_session.h"
 #include "listing_window.h"
 #include "opened_folder.h"
 #include "tick_source.h"
@@ -33,6 +37,9 @@ namespace ledgerly {
 // What the window takes from the machine, so tests can hand in their own.
 struct WindowEnvironment {
   FileSystem* file_system = nullptr;
+  // A file system for each listing, which runs on a thread of its own; the native one when
+  // not set.
+  ListingSession::FileSystemFactory new_file_system;
   TickSource* ticks = nullptr;
   // Paths are the system's bytes: a folder's name need not be UTF-8.
   std::string program_dir;  // the folder that holds the program file
@@ -57,6 +64,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   bool IsChecked(Option option) const;
   // Lists sLastPath under the check marks as they stand.
   void RefreshListing();
+  // The check marks as a listing that starts now takes them.
+  ListingOptions OptionsNow() const;
 
   // The directory list's path as the system's bytes: its current item, else the folder it
   // shows.
@@ -67,14 +76,19 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   QString DirPath() const;
   bool SetDirPath(const QString& path);
 
-  const std::string& last_path() const { return watched_.sLastPath; }
-  std::uint32_t last_scan_tick() const { return watched_.lLastScanTick; }
-  const Listing& listing() const { return listing_; }
+  const std::string& last_path() const { return session_->watched().sLastPath; }
+  std::uint32_t last_scan_tick() const { return session_->watched().lLastScanTick; }
+  const Listing& listing() const { return session_->listing(); }
+  // A listing is being gathered; the window shows its progress meanwhile.
+  bool listing_running() const { return session_->Running(); }
 
   static QString AboutText();
 
   // Writes the four check marks to the settings store, as the window's Unload does.
   void SaveOptionsToStore();
+  // The same, as the marks stood at their last change, callable from any thread, also once
+  // the window is gone: for a program that must end while this thread is stuck.
+  std::function<void()> OptionSaverForAnyThread() const;
 
   // The path named on the command line (the system's bytes, relative to the working folder):
   // the lists open on its folder, which the watcher's first tick lists, or lblInfo's tooltip
@@ -120,6 +134,10 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   void Copy();
   void ShowNextBatch();
   void CopyWholeListing();
+  void StopListing();
+  // The progress of a running listing in the empty text box, and Stop Listing offered.
+  void ShowProgress();
+  void KeepOptionsForAnyThread();
   void ShowAbout();
   // frm_main_files.cpp
   // A folder dropped anywhere on the window opens there.
@@ -133,9 +151,10 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   // Linux keeps no current directory per drive: each drive remembers the folder the
   // directory list last showed on it, and a drive chosen again opens there.
   DriveDirectories drive_directories_;
-  Listing listing_;
-  // The directory listed last (sLastPath) and when (lLastScanTick).
-  WatchedState watched_;
+  // The watcher's record, the running listing and the one the user reads.
+  std::unique_ptr<ListingSession> session_;
+  // The check marks, one bit each in the order of kOptionKeys, for OptionSaverForAnyThread.
+  std::shared_ptr<std::atomic<unsigned>> option_bits_ = std::make_shared<std::atomic<unsigned>>(0);
   // The listing text as the engine gave it, CR LF intact; the box holds it as paragraphs.
   std::u16string shown_text_;
   bool busy_ = false;
@@ -158,6 +177,7 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   QAction* mnuCopy = nullptr;
   QAction* mnuNextBatch = nullptr;
   QAction* mnuCopyWholeListing = nullptr;
+  QAction* mnuStopListing = nullptr;
   QAction* mnuExtension = nullptr;
   QAction* mnuFileSize = nullptr;
   QAction* mnuSubDirs = nullptr;

@@ -121,7 +121,7 @@ void frmMain::CreateControls() {
   // The label overlaps the list's bottom edge by a pixel: it is drawn whole, on top.
   lblInfo->setAutoFillBackground(true);
   lblInfo->raise();
-  connect(lblInfo, &ClickableLabel::clicked, this, [this] { listing_.ClickInfo(); });
+  connect(lblInfo, &ClickableLabel::clicked, this, [this] { session_->listing().ClickInfo(); });
 
   setTabOrder(driveMain, dirMain);
   setTabOrder(dirMain, txtMain);
@@ -171,6 +171,10 @@ void frmMain::CreateMenus() {
   mnuCopyWholeListing = add(mnuEdit, "mnuCopyWholeListing", "Copy &Whole Listing");
   mnuCopyWholeListing->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   connect(mnuCopyWholeListing, &QAction::triggered, this, &frmMain::CopyWholeListing);
+  mnuStopListing = add(mnuEdit, "mnuStopListing", "&Stop Listing");
+  mnuStopListing->setShortcut(QKeySequence(Qt::Key_Escape));
+  mnuStopListing->setEnabled(false);
+  connect(mnuStopListing, &QAction::triggered, this, &frmMain::StopListing);
 
   QMenu* mnuOptions = menuBar()->addMenu("&Options");
   mnuOptions->setObjectName("mnuOptions");
@@ -182,6 +186,7 @@ void frmMain::CreateMenus() {
     item->setCheckable(true);
     // Qt has flipped the check mark by the time `triggered` arrives.
     connect(item, &QAction::triggered, this, &frmMain::ToggleOption);
+    connect(item, &QAction::toggled, this, &frmMain::KeepOptionsForAnyThread);
   }
 
   QMenu* mnuHelp = menuBar()->addMenu("&Help");

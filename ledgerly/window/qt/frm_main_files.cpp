@@ -95,21 +95,18 @@ void frmMain::dropEvent(QDropEvent* event) {
 }
 
 void frmMain::ListOpenedFolder() {
-  // As the watcher lists a folder the user moved to, without its hold-off: the user asked.
-  watched_.sLastPath = DirPathBytes();
-  watched_.lLastScanTick = environment_.ticks->Now();
-  RefreshListing();
+  session_->ListOpenedFolder([this] { return DirPathBytes(); }, [this] { return OptionsNow(); });
 }
 
 void frmMain::ShowNote(std::u16string note) {
-  info_note_.Set(std::move(note), listing_.Status());
-  lblInfo->setToolTip(ToQString(info_note_.Tooltip(listing_.Status())));
+  info_note_.Set(std::move(note), session_->listing().Status());
+  lblInfo->setToolTip(ToQString(info_note_.Tooltip(session_->listing().Status())));
   qCInfo(lcStatus, "tooltip=\"%s\"", qUtf8Printable(lblInfo->toolTip()));
 }
 
 void frmMain::SaveListingAs() {
-  if (!listing_.Status().listed) return;
-  const std::u16string folder = Shown(ByteUnits(watched_.sLastPath));
+  if (!session_->listing().Status().listed) return;
+  const std::u16string folder = Shown(ByteUnits(session_->watched().sLastPath));
   QFileDialog dialog(this, ToQString(kSaveDialogTitle));
   dialog.setObjectName("saveListingDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -126,7 +123,7 @@ void frmMain::SaveListingAs() {
   std::unique_ptr<FileReplacement> file = NewFileReplacement();
   SaveError error = SaveError::kNoMemory;
   if (const std::optional<std::u16string> text =
-          listing_.WholeListingText(std::numeric_limits<std::size_t>::max() / 4)) {
+          session_->listing().WholeListingText(std::numeric_limits<std::size_t>::max() / 4)) {
     error = SaveListing(*file, TextAsByteUnits(target), *text, LineEnd::kLf);
   }
   if (error == SaveError::kNone) return;

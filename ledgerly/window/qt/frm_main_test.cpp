@@ -19,37 +19,20 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTest>
+#include <QToolTip>
+#include <QElapsedTimer>
 #include <fstream>
 #include <memory>
 
 #include "manual_ticks.h"
 #include "option_settings.h"
 #include "posix_file_system.h"
-#include "search_hook_file_system.h"
+#include "search_gate.h"
 
 namespace ledgerly {
 namespace {
 
 using testing::ManualTicks;
-
-// The real file system, noting what the window showed while the first search ran.
-struct WalkObserver {
-  WalkObserver() {
-    file_system.before_search = [this](const std::string&) {
-      if (observed || !info) return;
-      observed = true;
-      caption_during_walk = info->text();
-      const QCursor* cursor = QApplication::overrideCursor();
-      busy_during_walk = cursor && cursor->shape() == Qt::WaitCursor;
-    };
-  }
-  PosixFileSystem real;
-  testing::SearchHookFileSystem file_system{real};
-  QLabel* info = nullptr;
-  bool observed = false;
-  QString caption_during_walk;
-  bool busy_during_walk = false;
-};
 
 // A path as the system's bytes.
 std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -76,7 +59,8 @@ class FrmMainTest : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  WalkObserver walk_observer_;
+  PosixFileSystem file_system_;
+  testing::SearchGate gate_;
   ManualTicks ticks_;
 
   QString Path(const QString& relative) const { return dir_->filePath(relative); }
@@ -95,7 +79,8 @@ class FrmMainTest : public QObject {
 
   WindowEnvironment Environment(QStringList drives = {"/"}) {
     WindowEnvironment environment;
-    environment.file_system = &walk_observer_.file_system;
+    environment.file_system = &file_system_;
+    environment.new_file_system = [this] { return std::make_unique<testing::GatedFileSystem<PosixFileSystem>>(gate_); };
     environment.ticks = &ticks_;
     environment.program_dir = environment.working_dir = Bytes(dir_->path());
     environment.drive_items = std::move(drives);
@@ -118,11 +103,16 @@ class FrmMainTest : public QObject {
   static QLabel* Info(frmMain& w) { return w.findChild<QLabel*>("lblInfo"); }
   static QAction* Item(frmMain& w, const char* name) { return w.findChild<QAction*>(name); }
 
+  // Waits for the running listing to be shown.
+  static bool Listed(frmMain& w) {
+    return QTest::qWaitFor([&] { return !w.listing_running(); }, 5000);
+  }
+
   // Shows the window and waits for the watcher's first listing.
   bool ShowAndList(frmMain& w) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return false;
-    return QTest::qWaitFor([&] { return !w.last_path().empty(); }, 3000);
+    return QTest::qWaitFor([&] { return !w.last_path().empty(); }, 3000) && Listed(w);
   }
 
  private slots:
@@ -141,11 +131,12 @@ class FrmMainTest : public QObject {
     WriteFile(Path("a.txt"));
     QVERIFY(QDir(dir_->path()).mkpath("sub/deeper"));
     WriteFile(Path("sub/inner.txt"));
-    walk_observer_.observed = false;
+    gate_.searched = false;
     ticks_.Set(5'000'000);
   }
 
   void cleanup() {
+    gate_.Release();
     QApplication::clipboard()->clear();
     if (!undecodable_folder_.empty()) {
       unlink((undecodable_folder_ + "/inside.txt").c_str());
@@ -163,15 +154,112 @@ class FrmMainTest : public QObject {
     QCOMPARE(Text(w)->toPlainText(), QString("a.txt\nb 2.txt\nb 10.txt\n"));
   }
 
-  void busyPointerAndWorkingCaptionWhileAListingRuns() {
+  // While a listing runs the window answers: "Working..." and the busy pointer as ever, the
+  // progress greyed in the empty box (no part of its text), and Stop Listing offered.
+  void windowAnswersAndShowsProgressWhileAListingRuns() {
     frmMain w(Environment());
-    walk_observer_.info = Info(w);
-    QVERIFY(ShowAndList(w));
-    QVERIFY(walk_observer_.observed);
-    QCOMPARE(walk_observer_.caption_during_walk, QString("Working..."));
-    QVERIFY(walk_observer_.busy_during_walk);
+    gate_.HoldNext();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitFor([&] { return gate_.Holding(); }, 3000));
+    QCOMPARE(Info(w)->text(), QString("Working..."));
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QTRY_COMPARE(Text(w)->placeholderText(),
+                 QString("Listing\u2026 0 lines \u00B7 ") + dir_->path());
+    QCOMPARE(Text(w)->toPlainText(), QString());
+    QVERIFY(Item(w, "mnuStopListing")->isEnabled());
+    Item(w, "mnuSelectAll")->trigger();
+    Item(w, "mnuCopy")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+    // It lays out and paints meanwhile.
+    w.resize(700, 300);
+    QTRY_COMPARE(Text(w)->width() > 400, true);
+    const QPixmap during = w.grab();
+    QVERIFY(!during.isNull());
+    if (!qEnvironmentVariableIsEmpty("LEDGERLY_SCREENSHOT_DIR")) {
+      during.save(qEnvironmentVariable("LEDGERLY_SCREENSHOT_DIR") + "/progress.png");
+    }
+
+    gate_.Release();
+    QVERIFY(Listed(w));
+    QCOMPARE(Text(w)->toPlainText(), QString("a.txt\nb 2.txt\nb 10.txt\n"));
+    QCOMPARE(Text(w)->placeholderText(), QString());
+    QVERIFY(!Item(w, "mnuStopListing")->isEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    walk_observer_.info = nullptr;
+  }
+
+  // Esc from any control stops the listing; what it listed so far is a listing of its own,
+  // copied whole like any other.
+  void escapeStopsAndKeepsWhatWasListed() {
+    for (int i = 0; i < 30; ++i) QVERIFY(QDir(dir_->path()).mkpath(QString("many/d%1").arg(i)));
+    WindowEnvironment environment = Environment();
+    environment.program_dir = environment.working_dir = Bytes(Path("many"));
+    QSettings(OptionStorePath(), QSettings::IniFormat).setValue("Settings/Sub Dirs", "True");
+    frmMain w(environment);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitFor([&] { return !w.last_path().empty(); }, 3000));
+    QVERIFY(Listed(w));
+    QCOMPARE(Info(w)->toolTip(), QString("Batch 1 of 1 \u00B7 30 lines"));
+
+    for (QWidget* focus : {static_cast<QWidget*>(Tree(w)), static_cast<QWidget*>(Text(w))}) {
+      gate_.HoldNext(6);
+      Item(w, "mnuSort")->trigger();
+      QVERIFY(QTest::qWaitFor([&] { return gate_.Holding(); }, 3000));
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_Escape);
+      gate_.Release();
+      QVERIFY(Listed(w));
+      QVERIFY2(Info(w)->toolTip().startsWith("Stopped \u00B7 "), qPrintable(Info(w)->toolTip()));
+      QVERIFY(Info(w)->toolTip().endsWith("(not complete)"));
+      QVERIFY(!Item(w, "mnuStopListing")->isEnabled());
+      QApplication::clipboard()->setText("stale");
+      Item(w, "mnuCopyWholeListing")->trigger();
+      QCOMPARE(QApplication::clipboard()->text(),
+               QString(Text(w)->toPlainText()).replace("\n", "\r\n"));
+    }
+    if (!qEnvironmentVariableIsEmpty("LEDGERLY_SCREENSHOT_DIR")) {
+      QToolTip::showText(Info(w)->mapToGlobal(QPoint(4, 4)), Info(w)->toolTip(), Info(w));
+      w.grab().save(qEnvironmentVariable("LEDGERLY_SCREENSHOT_DIR") + "/stopped.png");
+    }
+  }
+
+  // Another folder chosen while a listing runs is listed once the watcher's hold-off is over,
+  // and nothing of the listing it stopped reaches the window.
+  void folderChosenDuringAListingIsListed() {
+    frmMain w(Environment());
+    gate_.HoldNext();
+    w.show();
+    QVERIFY(QTest::qWaitFor([&] { return gate_.Holding(); }, 3000));
+    QVERIFY(w.SetDirPath(Path("sub")));
+    ticks_.Advance(1001);
+    QTRY_COMPARE(QString::fromStdString(w.last_path()), Path("sub"));
+    QVERIFY(Listed(w));
+    QCOMPARE(Text(w)->toPlainText(), QString("inner.txt\n"));
+    gate_.Release();
+    QTest::qWait(100);  // the stopped listing ends now, and is dropped
+    QCOMPARE(Text(w)->toPlainText(), QString("inner.txt\n"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+  }
+
+  // Closing does not wait for a search that hangs; the options are saved first.
+  void closingDuringAListingNeverWaitsForIt() {
+    frmMain w(Environment());
+    gate_.HoldNext();
+    w.show();
+    QVERIFY(QTest::qWaitFor([&] { return gate_.Holding(); }, 3000));
+    Item(w, "mnuFileSize")->setChecked(true);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(w.close());
+    QVERIFY(timer.elapsed() < 500);
+    QCOMPARE(QSettings(OptionStorePath(), QSettings::IniFormat).value("Settings/File Size").toString(),
+             QString("True"));
+    QVERIFY(ListingSession::LiveListingThreads() > 0);
+    gate_.Release();
+    QVERIFY(QTest::qWaitFor([] { return ListingSession::LiveListingThreads() == 0; }, 3000));
   }
 
   void namedDriveDoesNotMatchAndBothListsStay() {
@@ -241,6 +329,7 @@ class FrmMainTest : public QObject {
     QCOMPARE(w.DirPathBytes(), bad);
     ticks_.Advance(1001);
     QTRY_COMPARE(w.last_path(), bad);
+    QVERIFY(Listed(w));
     QCOMPARE(Text(w)->toPlainText(), QString("inside.txt\n"));
 
     QTest::keyClick(tree, Qt::Key_Down);
@@ -323,12 +412,14 @@ class FrmMainTest : public QObject {
     QVERIFY(w.SetDirPath(Path("sub")));
     const std::uint32_t tick = w.last_scan_tick();
     Item(w, "mnuFileSize")->trigger();
+    QVERIFY(Listed(w));
     QCOMPARE(Text(w)->toPlainText(), QString("a.txt - 0\nb 2.txt - 5\nb 10.txt - 1,234\n"));
     QCOMPARE(QString::fromStdString(w.last_path()), dir_->path());
     QCOMPARE(w.last_scan_tick(), tick);
     // Once the hold-off is over the watcher takes up the new folder.
     ticks_.Advance(1001);
     QTRY_COMPARE(QString::fromStdString(w.last_path()), Path("sub"));
+    QVERIFY(Listed(w));
   }
 
   // Before the watcher's first tick the folder shown is listed, not the top of the drive, and
@@ -336,17 +427,16 @@ class FrmMainTest : public QObject {
   void toggleBeforeTheFirstTickListsTheFolderShown() {
     frmMain w(Environment());
     Item(w, "mnuFileSize")->trigger();
+    QVERIFY(Listed(w));
     QCOMPARE(Text(w)->toPlainText(), QString("a.txt - 0\nb 2.txt - 5\nb 10.txt - 1,234\n"));
     QCOMPARE(QString::fromStdString(w.last_path()), dir_->path());
     QCOMPARE(w.last_scan_tick(), 5'000'000u);
-    walk_observer_.observed = false;
-    walk_observer_.info = Info(w);
+    gate_.searched = false;
     ticks_.Advance(5000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(300);  // a few ticks
-    QVERIFY(!walk_observer_.observed);
-    walk_observer_.info = nullptr;
+    QVERIFY(!gate_.searched);
   }
 
   void toggleDropsTheBatchesStillPending() {
@@ -359,6 +449,7 @@ class FrmMainTest : public QObject {
     QVERIFY(Text(w)->toPlainText().contains(".txt"));
 
     Item(w, "mnuExtension")->trigger();
+    QVERIFY(Listed(w));
     QVERIFY(!Text(w)->toPlainText().contains(".txt"));
     QVERIFY(Text(w)->toPlainText().startsWith("0000n"));
     QTest::mouseClick(Info(w), Qt::LeftButton);
@@ -480,6 +571,7 @@ class FrmMainTest : public QObject {
     QCOMPARE(Info(w)->text(), QString());
     QVERIFY(!Item(w, "mnuNextBatch")->isEnabled());
     Item(w, "mnuSubDirs")->trigger();
+    QVERIFY(Listed(w));
     QCOMPARE(Info(w)->toolTip(), QString("Batch 1 of 1 \u00B7 1 line"));
   }
 
@@ -579,6 +671,7 @@ class FrmMainTest : public QObject {
     QVERIFY(w.SetDirPath(empty.path()));
     ticks_.Advance(1001);
     QTRY_COMPARE(QString::fromStdString(w.last_path()), empty.path());
+    QVERIFY(Listed(w));
     QCOMPARE(Text(w)->toPlainText(), QString());
     Item(w, "mnuSelectAll")->trigger();
     QCOMPARE(Text(w)->textCursor().selectionStart(), 0);
@@ -643,6 +736,7 @@ class FrmMainTest : public QObject {
         {"mnuCopy", "&Copy"},
         {"mnuNextBatch", "Show &Next Batch"},
         {"mnuCopyWholeListing", "Copy &Whole Listing"},
+        {"mnuStopListing", "&Stop Listing"},
         {"mnuExtension", "Show &Extensions"},
         {"mnuFileSize", "Show File &Size"},
         {"mnuSubDirs", "Scan Sub&directories"},
@@ -654,9 +748,11 @@ class FrmMainTest : public QObject {
     QCOMPARE(Item(w, "mnuCopy")->shortcut(), QKeySequence("Ctrl+C"));
     QCOMPARE(Item(w, "mnuNextBatch")->shortcut(), QKeySequence("F3"));
     QCOMPARE(Item(w, "mnuCopyWholeListing")->shortcut(), QKeySequence("Ctrl+Shift+C"));
+    QCOMPARE(Item(w, "mnuStopListing")->shortcut(), QKeySequence("Esc"));
     QStringList edit;
     for (QAction* item : w.findChild<QMenu*>("mnuEdit")->actions()) edit << item->objectName();
-    QCOMPARE(edit, (QStringList{"mnuSelectAll", "mnuCopy", "mnuNextBatch", "mnuCopyWholeListing"}));
+    QCOMPARE(edit, (QStringList{"mnuSelectAll", "mnuCopy", "mnuNextBatch", "mnuCopyWholeListing",
+                                "mnuStopListing"}));
     QStringList menus;
     for (QAction* menu : w.menuBar()->actions()) menus << menu->text();
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Options", "&Help"}));

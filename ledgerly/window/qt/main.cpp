@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSessionManager>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "display_start.h"
 #include "frm_main.h"
+#include "listing_session.h"
 #include "mounted_drives.h"
 #include "posix_file_system.h"
 #include "session_end_signals.h"
@@ -46,6 +49,8 @@ std::string WorkingDir() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before any thread starts, so that every one of them leaves these signals to their own.
+  ledgerly::SessionEndSignals::BlockInEveryThread();
   // Without a display ledgerly says why in one line and ends with 1.
   display_start::DisplayStartGuard display_guard("ledgerly", 1, argc, argv);
   QApplication app(argc, argv);
@@ -67,19 +72,31 @@ int main(int argc, char* argv[]) {
   // A write past the limit on file sizes fails (a save says so) instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  ledgerly::frmMain window(environment);
-  // `ledgerly PATH` opens on that folder; Qt has taken its own options out of argv by now.
-  if (argc > 1) window.OpenFromCommandLine(argv[1]);
-  // A logout, a closed terminal or Ctrl+C ends the program as File > Exit does.
-  ledgerly::SessionEndSignals session_end;
-  QObject::connect(&session_end, &ledgerly::SessionEndSignals::ended, &window, [&window] {
-    window.close();
-    QCoreApplication::exit(0);
-  });
-  running_window = &window;
-  std::atexit(SaveOptionsOnAbruptExit);
-  window.show();
-  const int code = app.exec();
-  running_window = nullptr;
+  int code = 0;
+  {
+    ledgerly::frmMain window(environment);
+    // `ledgerly PATH` opens on that folder; Qt has taken its own options out of argv by now.
+    if (argc > 1) window.OpenFromCommandLine(argv[1]);
+    // A logout, a closed terminal or Ctrl+C ends the program as File > Exit does.
+    ledgerly::SessionEndSignals session_end(window.OptionSaverForAnyThread());
+    QObject::connect(&session_end, &ledgerly::SessionEndSignals::ended, &window, [&window] {
+      window.close();
+      QCoreApplication::exit(0);
+    });
+    // The desktop session's own end asks for the options to be kept, as a closed window does.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.SaveOptionsToStore(); });
+    running_window = &window;
+    std::atexit(SaveOptionsOnAbruptExit);
+    window.show();
+    code = app.exec();
+    running_window = nullptr;
+  }
+  // A listing stuck in a search of a share that went away would run on into the static
+  // destructors; the options are saved, so the process ends here without them.
+  if (ledgerly::ListingSession::LiveListingThreads() > 0) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   return code;
 }

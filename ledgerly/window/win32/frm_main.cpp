@@ -7,6 +7,7 @@
 #include "layout_rule.h"
 #include "listing_clipboard.h"
 #include "listing_start.h"
+#include "native_file_system.h"
 #include "registry_options.h"
 #include "resource_ids.h"
 #include "wide_text.h"
@@ -42,10 +43,20 @@ UINT MenuItemOf(Option option) {
 
 }  // namespace
 
-frmMain::frmMain(const WindowEnvironment& environment)
-    : environment_(environment), listing_(*environment.file_system, *this) {}
+frmMain::frmMain(const WindowEnvironment& environment) : environment_(environment) {
+  ListingSession::FileSystemFactory new_file_system = environment_.new_file_system;
+  if (!new_file_system) new_file_system = [] { return NewNativeFileSystem(); };
+  session_ = std::make_unique<ListingSession>(
+      *environment_.file_system, std::move(new_file_system), *this, *environment_.ticks, [this] {
+        // A message to a window that is gone meanwhile is simply not delivered.
+        if (HWND target = wake_target_.load()) PostMessageW(target, WM_APP_LISTING_ENDED, 0, 0);
+      });
+}
 
 frmMain::~frmMain() {
+  // The session goes first: no listing may call back into a window half taken apart.
+  session_.reset();
+  ReleaseTaskbar();
   if (window_) DestroyWindow(window_);
   if (accelerators_) DestroyAcceleratorTable(accelerators_);
   if (control_font_) DeleteObject(control_font_);
@@ -79,8 +90,10 @@ bool frmMain::Create(HINSTANCE instance) {
     return false;
   }
 
+  wake_target_ = window_;
   CreateControls(instance);
   CreateInfoTooltip(instance);
+  CreateProgressDisplay();
   AcceptFolderDrops();
   ApplyDpi(GetDpiForWindow(window_));
   PlaceAtDesign();
@@ -145,6 +158,10 @@ LRESULT frmMain::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_TIMER:
       if (w == IDT_TMR_MAIN) WatchForChange();
       return 0;
+    case WM_APP_LISTING_ENDED:
+      session_->ListingEnded();
+      ShowProgress();
+      return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l));
       return 0;
@@ -190,14 +207,16 @@ LRESULT frmMain::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
-      // The session ends without closing the window: this is the unload.
-      if (w) SaveOptionsToStore();
+      // The session ends without closing the window: this is the unload, and the process
+      // ends with it rather than wait to be ended.
+      if (w) UnloadForm();
       return 0;
     case WM_DESTROY:
       KillTimer(window_, IDT_TMR_MAIN);
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
+      wake_target_ = nullptr;
       window_ = nullptr;
       break;
   }
@@ -236,6 +255,8 @@ void frmMain::LayOutForm() {
 void frmMain::UnloadForm() {
   SaveOptionsToStore();
   KillTimer(window_, IDT_TMR_MAIN);
+  // A listing still running is of no more use; a search stuck in the kernel is left behind.
+  session_->EndListings(std::chrono::milliseconds(0));
   DestroyWindow(window_);
 }
 
@@ -291,11 +312,8 @@ void frmMain::OpenSelectedFolder() {
 std::string frmMain::WatchedPath() const { return EnginePathFromWide(dirMain.Path()); }
 
 void frmMain::WatchForChange() {
-  std::optional<WatchedState> next =
-      WatcherTick(*environment_.ticks, [this] { return WatchedPath(); }, watched_);
-  if (!next) return;
-  watched_ = std::move(*next);
-  RefreshListing();
+  session_->Tick([this] { return WatchedPath(); }, [this] { return OptionsNow(); });
+  ShowProgress();
 }
 
 void frmMain::OnCommand(int id, int code, HWND control) {
@@ -307,7 +325,7 @@ void frmMain::OnCommand(int id, int code, HWND control) {
     } else if (id == IDC_LBL_INFO && code == STN_CLICKED) {
       // A double-click's second press comes as STN_DBLCLK, which is left alone: it is no
       // click of its own, so a quick second click shows no second batch.
-      listing_.ClickInfo();
+      session_->listing().ClickInfo();
     } else if (id == IDOK && GetFocus() == dirMain.hwnd()) {
       OpenSelectedFolder();  // Enter in the directory list
     }
@@ -330,7 +348,10 @@ void frmMain::OnCommand(int id, int code, HWND control) {
       Copy();
       break;
     case IDM_NEXT_BATCH:  // exactly what a click on lblInfo does
-      listing_.ClickInfo();
+      session_->listing().ClickInfo();
+      break;
+    case IDM_STOP_LISTING:
+      session_->Stop();
       break;
     case IDM_COPY_WHOLE_LISTING:
       CopyWholeListing();
@@ -350,8 +371,8 @@ void frmMain::OnCommand(int id, int code, HWND control) {
 void frmMain::ToggleOption(UINT item) {
   const bool checked = (GetMenuState(menu_, item, MF_BYCOMMAND) & MF_CHECKED) != 0;
   CheckMenuItem(menu_, item, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
-  watched_ = OptionToggle(*environment_.ticks, [this] { return WatchedPath(); }, watched_);
-  RefreshListing();
+  session_->ToggleOption([this] { return WatchedPath(); }, [this] { return OptionsNow(); });
+  ShowProgress();
 }
 
 void frmMain::SelectAll() {
@@ -424,9 +445,12 @@ bool frmMain::SetCursorForBusy() {
 }
 
 void frmMain::RefreshListing() {
-  listing_.RefreshListing(
-      watched_.sLastPath, OptionsAtStart([this](Option option) { return IsChecked(option); },
-                                ThousandsSeparator()));
+  session_->RefreshListing(OptionsNow());
+  ShowProgress();
+}
+
+ListingOptions frmMain::OptionsNow() const {
+  return OptionsAtStart([this](Option option) { return IsChecked(option); }, ThousandsSeparator());
 }
 
 bool frmMain::IsChecked(Option option) const {

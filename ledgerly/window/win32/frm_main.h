@@ -6,10 +6,14 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shobjidl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "form_lists.h"
 #include "info_note.h"
 #include "listing.h"
+#include "listing_session.h"
 #include "listing_window.h"
 #include "opened_folder.h"
 #include "tick_source.h"
@@ -27,6 +32,9 @@ namespace ledgerly {
 // What the window takes from the machine, so tests can hand in their own.
 struct WindowEnvironment {
   FileSystem* file_system = nullptr;
+  // A file system for each listing, which runs on a thread of its own; the native one when
+  // not set.
+  ListingSession::FileSystemFactory new_file_system;
   TickSource* ticks = nullptr;
   std::wstring program_dir;                 // the folder that holds ledgerly.exe
   std::wstring working_dir;                 // the process's current directory
@@ -62,6 +70,10 @@ class frmMain : public ListingWindow, private FormLists {
   bool IsChecked(Option option) const;
   // Lists sLastPath under the check marks as they stand.
   void RefreshListing();
+  // The check marks as a listing that starts now takes them.
+  ListingOptions OptionsNow() const;
+  // A listing is being gathered; the window shows its progress meanwhile.
+  bool listing_running() const { return session_->Running(); }
 
   // The path named on the command line (relative to the working folder, or to a drive's own):
   // the lists open on its folder, which the watcher's first tick lists, or lblInfo's tooltip
@@ -109,6 +121,10 @@ class frmMain : public ListingWindow, private FormLists {
   void Copy();
   void CopyWholeListing();
   void ShowAbout();
+  // frm_main_progress.cpp: the progress of a running listing, Stop Listing offered.
+  void CreateProgressDisplay();
+  void ShowProgress();
+  void ReleaseTaskbar();
   bool SetCursorForBusy();
   // frm_main_status.cpp: lblInfo's tooltip and pointer.
   void CreateInfoTooltip(HINSTANCE instance);
@@ -131,9 +147,13 @@ class frmMain : public ListingWindow, private FormLists {
   HFONT label_font_ = nullptr;
   HWND focus_before_deactivation_ = nullptr;
 
-  Listing listing_;
-  // The directory listed last (sLastPath) and when (lLastScanTick).
-  WatchedState watched_;
+  // Where a listing's thread posts its end; null before the window exists and once it is gone.
+  std::atomic<HWND> wake_target_{nullptr};
+  // The watcher's record, the running listing and the one the user reads.
+  std::unique_ptr<ListingSession> session_;
+  std::wstring progress_text_;
+  ITaskbarList3* taskbar_ = nullptr;
+  bool taskbar_busy_ = false;
   // The batch as the engine gave it; the text box holds exactly these units.
   std::u16string shown_text_;
   bool busy_ = false;

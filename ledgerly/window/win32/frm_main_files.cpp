@@ -67,24 +67,21 @@ void frmMain::OnDropFiles(HDROP drop) {
 }
 
 void frmMain::ListOpenedFolder() {
-  // As the watcher lists a folder the user moved to, without its hold-off: the user asked.
-  watched_.sLastPath = WatchedPath();
-  watched_.lLastScanTick = environment_.ticks->Now();
-  RefreshListing();
+  session_->ListOpenedFolder([this] { return WatchedPath(); }, [this] { return OptionsNow(); });
 }
 
 void frmMain::ShowNote(std::u16string note) {
-  info_note_.Set(std::move(note), listing_.Status());
+  info_note_.Set(std::move(note), session_->listing().Status());
   // The note stands on a line of its own over the listing's status.
   if (info_tooltip_) {
     SendMessageW(info_tooltip_, TTM_SETMAXTIPWIDTH, 0, MulDiv(480, static_cast<int>(dpi_), 96));
   }
-  SetInfoTooltip(info_note_.Tooltip(listing_.Status()));
+  SetInfoTooltip(info_note_.Tooltip(session_->listing().Status()));
 }
 
 void frmMain::SaveListingAs() {
-  if (!listing_.Status().listed) return;
-  const std::wstring listed = WideFromEnginePath(watched_.sLastPath);
+  if (!session_->listing().Status().listed) return;
+  const std::wstring listed = WideFromEnginePath(session_->watched().sLastPath);
   const std::u16string name = ListingFileName(ToU16(listed), kWindowsPaths);
   // The dialog opens where the last listing was saved, at first in the listed folder.
   const std::wstring folder = save_folder_.empty() ? listed : save_folder_;
@@ -119,7 +116,7 @@ void frmMain::SaveListingAs() {
   std::unique_ptr<FileReplacement> replacement = NewFileReplacement();
   SaveError error = SaveError::kNoMemory;
   if (const std::optional<std::u16string> text =
-          listing_.WholeListingText(std::numeric_limits<std::size_t>::max() / 4)) {
+          session_->listing().WholeListingText(std::numeric_limits<std::size_t>::max() / 4)) {
     error = SaveListing(*replacement, target, *text, LineEnd::kCrLf);
   }
   if (error == SaveError::kNone) return;

@@ -84,7 +84,7 @@ void frmMain::CopyWholeListing() {
   // Nothing changes when the text cannot be had whole: not the clipboard, not txtMain.
   HGLOBAL memory = nullptr;
   if (std::optional<std::u16string> text =
-          listing_.WholeListingText(environment_.clipboard_limit)) {
+          session_->listing().WholeListingText(environment_.clipboard_limit)) {
     memory = ClipboardMemory(*text);
   }
   if (!memory) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -9,6 +10,7 @@
 
 #include "manual_ticks.h"
 #include "resource_ids.h"
+#include "search_gate.h"
 #include "win32_file_system.h"
 
 namespace ledgerly {
@@ -87,6 +89,7 @@ class FrmMainTest : public ::testing::Test {
     environment_.settings_key = kKey;
   }
   void TearDown() override {
+    gate_.Release();
     fs::current_path(saved_dir_);
     fs::remove_all(root_);
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
@@ -108,6 +111,26 @@ class FrmMainTest : public ::testing::Test {
     SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
   }
   static void Tick(frmMain& form) { SendMessageW(form.hwnd(), WM_TIMER, IDT_TMR_MAIN, 0); }
+  // Handles the window's messages until the running listing is shown.
+  static bool Listed(frmMain& form) {
+    for (int i = 0; i < 1000; ++i) {
+      MSG message{};
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (form.PreTranslate(&message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      if (!form.listing_running()) return true;
+      Sleep(5);
+    }
+    return false;
+  }
+  // Each listing's own file system passes this gate before every search.
+  void GateListings() {
+    environment_.new_file_system = [this] {
+      return std::make_unique<testing::GatedFileSystem<Win32FileSystem>>(gate_);
+    };
+  }
   // The program's folder becomes one of `files` files whose lines are 100 characters, named
   // from "1000nnn..." on, so that 413 lines make a batch.
   void StartInFolderOfLongNames(int files) {
@@ -124,6 +147,7 @@ class FrmMainTest : public ::testing::Test {
   fs::path saved_dir_;
   FailingFileSystem file_system_;
   ManualTicks ticks_;
+  testing::SearchGate gate_;
   WindowEnvironment environment_;
 };
 
@@ -132,11 +156,13 @@ TEST_F(FrmMainTest, AToggleBeforeTheFirstTickListsTheFolderShown) {
   ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
   EXPECT_EQ(form.DirPath(), environment_.program_dir);
   Command(form, IDM_FILE_SIZE);
+  ASSERT_TRUE(Listed(form));
   EXPECT_EQ(Listing(form), L"a.txt - 1\r\nb.txt - 0\r\n");
   // The watcher has it recorded: its first tick lists nothing again.
   SetWindowTextW(Control(form, IDC_TXT_MAIN), L"untouched");
   ticks_.Advance(5000);
   Tick(form);
+  ASSERT_TRUE(Listed(form));
   EXPECT_EQ(Listing(form), L"untouched");
 }
 
@@ -144,13 +170,16 @@ TEST_F(FrmMainTest, RunningOutOfMemoryInAListingLeavesTheWindowWorking) {
   frmMain form(environment_);
   ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
   Tick(form);
+  ASSERT_TRUE(Listed(form));
   ASSERT_EQ(Listing(form), L"a.txt\r\nb.txt\r\n");
   file_system_.fail_next = true;
   Command(form, IDM_FILE_SIZE);  // the failure is met inside the window procedure
+  ASSERT_TRUE(Listed(form));
   EXPECT_FALSE(file_system_.fail_next);
   EXPECT_NE(WindowText(Control(form, IDC_LBL_INFO)), L"Working...");
   EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
   Command(form, IDM_EXTENSION);
+  ASSERT_TRUE(Listed(form));
   EXPECT_EQ(Listing(form), L"a - 1\r\nb - 0\r\n");
 }
 
@@ -161,6 +190,7 @@ TEST_F(FrmMainTest, ADoubleClickOnTheLabelShowsTheNextBatchOnly) {
   frmMain form(environment_);
   ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
   Tick(form);
+  ASSERT_TRUE(Listed(form));
   ASSERT_EQ(Listing(form).substr(0, 4), L"1000");
   HWND label = Control(form, IDC_LBL_INFO);
   for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
@@ -186,6 +216,7 @@ TEST_F(FrmMainTest, ThePointerOverTheLabelIsTheHandAndTheMenuOffersTheNextBatchW
   };
   EXPECT_NE(pointer_over(label), hand) << "before any listing";
   Tick(form);
+  ASSERT_TRUE(Listed(form));
   EXPECT_EQ(pointer_over(label), hand) << "first of two batches";
   const auto next_offered = [&] {
     return (GetMenuState(GetMenu(form.hwnd()), IDM_NEXT_BATCH, MF_BYCOMMAND) & MF_GRAYED) == 0;
@@ -236,6 +267,70 @@ TEST_F(FrmMainTest, StepsThroughTheDriveListPastADriveThatCannotBeRead) {
   SendMessageW(drives, WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(SelectedDrive(form), 2);
   EXPECT_EQ(DriveLetterOf(form.DirPath()), L"z:\\");
+}
+
+// While a listing runs the window answers at once, draws its progress over the empty box
+// (no part of the text), offers Stop Listing, and Esc stops it: what was listed so far is
+// the listing.
+TEST_F(FrmMainTest, AListingRunsBesideTheWindowAndEscapeStopsIt) {
+  for (int i = 0; i < 20; ++i) fs::create_directories(root_ / L"prog" / L"sub" / std::to_wstring(i));
+  GateListings();
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  gate_.HoldNext(3);
+  Command(form, IDM_SUB_DIRS);
+  ASSERT_TRUE(gate_.WaitHolding());
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeoutW(form.hwnd(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &answer), 0);
+  EXPECT_EQ(WindowText(Control(form, IDC_LBL_INFO)), L"Working...");
+  EXPECT_EQ(Listing(form), L"");
+  const auto stop_offered = [&] {
+    return (GetMenuState(GetMenu(form.hwnd()), IDM_STOP_LISTING, MF_BYCOMMAND) & MF_GRAYED) == 0;
+  };
+  EXPECT_TRUE(stop_offered());
+
+  // Esc, through the window's keys as the message loop hands them on.
+  MSG escape{Control(form, IDC_TXT_MAIN), WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(form.PreTranslate(&escape));
+  gate_.Release();
+  ASSERT_TRUE(Listed(form));
+  EXPECT_FALSE(stop_offered());
+  const std::wstring stopped = Listing(form);
+  EXPECT_NE(stopped.find(L"a.txt"), std::wstring::npos);
+  EXPECT_LT(std::count(stopped.begin(), stopped.end(), L'\n'), 23);
+  EXPECT_EQ(WindowText(Control(form, IDC_LBL_INFO)), L"");
+
+  // The same listing to its end is whole.
+  Command(form, IDM_SORT);
+  ASSERT_TRUE(Listed(form));
+  const std::wstring whole = Listing(form);
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), L'\n'), 23);
+}
+
+// WM_CLOSE and the session's end during a listing stuck in a search end the window at once,
+// the options saved.
+TEST_F(FrmMainTest, ClosingOrTheSessionsEndNeverWaitsForAListing) {
+  GateListings();
+  for (UINT message : {WM_CLOSE, WM_ENDSESSION}) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    frmMain form(environment_);
+    ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+    gate_.HoldNext();
+    Command(form, IDM_FILE_SIZE);
+    ASSERT_TRUE(gate_.WaitHolding());
+    const DWORD started = GetTickCount();
+    SendMessageW(form.hwnd(), message, message == WM_ENDSESSION ? TRUE : 0, 0);
+    EXPECT_EQ(form.hwnd(), nullptr) << message;
+    EXPECT_LT(GetTickCount() - started, 500u);
+    wchar_t value[8] = {};
+    DWORD bytes = sizeof(value);
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kKey, L"File Size", RRF_RT_REG_SZ, nullptr, value, &bytes),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(value, L"True");
+    EXPECT_GT(ListingSession::LiveListingThreads(), 0);
+    gate_.Release();
+    for (int i = 0; i < 300 && ListingSession::LiveListingThreads() > 0; ++i) Sleep(10);
+  }
 }
 
 }  // namespace

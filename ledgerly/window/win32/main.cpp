@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frm_main.h"
+#include "listing_session.h"
 #include "logical_drives.h"
 #include "registry_options.h"
 #include "tick_source.h"
@@ -63,25 +64,30 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   environment.drive_items = ledgerly::LogicalDriveItems();
   environment.settings_key = ledgerly::SettingsKeyPath();
 
-  // The save dialog shows folders through the shell's views, which run in a single-threaded
-  // apartment of the window's thread.
+  // The taskbar button shows that a listing runs through the shell's COM objects, and the save
+  // dialog shows folders through the shell's views: both in this thread's apartment.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-
-  ledgerly::frmMain form(environment);
-  if (!form.Create(instance)) return 1;
-  // `ledgerly.exe PATH` (Explorer's "List with Ledgerly") opens on that folder.
-  int argument_count = 0;
-  if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &argument_count)) {
-    if (argument_count > 1) form.OpenFromCommandLine(arguments[1]);
-    LocalFree(arguments);
-  }
-  form.Show(show_command);
-
   MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (form.PreTranslate(&message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  {
+    ledgerly::frmMain form(environment);
+    if (!form.Create(instance)) return 1;
+    // `ledgerly.exe PATH` (Explorer's "List with Ledgerly") opens on that folder.
+    int argument_count = 0;
+    if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &argument_count)) {
+      if (argument_count > 1) form.OpenFromCommandLine(arguments[1]);
+      LocalFree(arguments);
+    }
+    form.Show(show_command);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (form.PreTranslate(&message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  // A listing stuck in a search of a share that went away would run on into the static
+  // destructors; the options are saved, so the process ends here without them.
+  if (ledgerly::ListingSession::LiveListingThreads() > 0) {
+    ExitProcess(static_cast<UINT>(message.wParam));
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return static_cast<int>(message.wParam);
