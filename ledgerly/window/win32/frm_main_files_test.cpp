@@ -53,7 +53,23 @@ class FrmMainFilesTest : public ::testing::Test {
   static bool SaveOffered(frmMain& form) {
     return (GetMenuState(GetMenu(form.hwnd()), IDM_SAVE_LISTING_AS, MF_BYCOMMAND) & MF_GRAYED) == 0;
   }
-  static void Tick(frmMain& form) { SendMessageW(form.hwnd(), WM_TIMER, IDT_TMR_MAIN, 0); }
+  // Handles the window's messages until no listing runs (a listing runs beside the window).
+  static bool Listed(frmMain& form) {
+    for (int i = 0; i < 1000 && form.listing_running(); ++i) {
+      MSG message{};
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (form.PreTranslate(&message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      Sleep(5);
+    }
+    return !form.listing_running();
+  }
+  static void Tick(frmMain& form) {
+    SendMessageW(form.hwnd(), WM_TIMER, IDT_TMR_MAIN, 0);
+    EXPECT_TRUE(Listed(form));
+  }
   // What the shell sends when `paths` are dropped: the form frees the memory.
   static void DropFiles(frmMain& form, const std::vector<std::wstring>& paths) {
     std::wstring names;
@@ -66,6 +82,7 @@ class FrmMainFilesTest : public ::testing::Test {
     std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(drop + 1));
     GlobalUnlock(memory);
     SendMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    EXPECT_TRUE(Listed(form));
   }
 
   static constexpr const wchar_t* kKey = L"Software\\LedgerlyFilesTest";
