@@ -2,7 +2,8 @@
 # explorer_verbs_check.sh DIST_DIR: Explorer's "List with Ledgerly" under Wine, in a private
 # prefix on a private Xvfb: before the install no verb is there; a silent install adds, for
 # this user, the verb on folders, drives and a folder's background, each running the installed
-# ledgerly.exe with "%V"; the silent uninstall removes exactly those keys.
+# ledgerly.exe with "%V"; the silent uninstall removes exactly those keys, but not while
+# ledgerly.exe stays because it does not answer (its process stopped): then its verbs stay too.
 set -euo pipefail
 dist=$(cd "$1" && pwd)
 # shellcheck source=installer_session.sh
@@ -31,6 +32,24 @@ for key in "${verb_keys[@]}"; do
   [ "$(value "$key" Icon)" = "\"$program\",0" ] || fail "$key has the icon '$(value "$key" Icon)'"
 done
 echo "ok: the install added List with Ledgerly for folders, drives and folder backgrounds: \"$program\" \"%V\""
+
+# The uninstaller run as it runs itself (from a copy, told the folder), waited for.
+(cd "$instdir" && exec wine ./ledgerly.exe) >"$work/ledgerly.log" 2>&1 &
+started=$!
+started_pids+=("$started")
+timeout 30 xdotool search --sync --onlyvisible --name '^Ledgerly$' >/dev/null || fail "ledgerly.exe shows no window"
+kill -STOP "$started"
+mkdir -p "$unpacked/uninstaller"
+cp "$instdir/uninstall.exe" "$unpacked/uninstaller/"
+read -ra folder_words <<<"_?=$(winepath -w "$instdir")"
+status=0
+wine "$unpacked/uninstaller/uninstall.exe" /S "${folder_words[@]}" || status=$?
+[ $status -ne 0 ] && [ -f "$instdir/ledgerly.exe" ] || fail "the uninstall ended with $status while ledgerly.exe did not answer"
+for key in "${verb_keys[@]}"; do
+  key_exists "$key" || fail "$key went while ledgerly.exe stayed"
+done
+echo "ok: while ledgerly.exe stays (it does not answer), its verbs stay"
+kill -CONT "$started"
 
 uninstall_silently
 for key in "${verb_keys[@]}"; do
