@@ -18,7 +18,7 @@ class ListingWindow {
   virtual void SetListingText(std::u16string text) = 0;
   // Replaces the caption of lblInfo.
   virtual void SetInfoCaption(const std::u16string& caption) = 0;
-  // Paints lblInfo at once: a listing holds the thread, so nothing else would.
+  // Paints lblInfo at once, so that "Working..." shows before the listing has any line.
   virtual void RepaintInfo() = 0;
   // The hourglass over the whole program while a listing runs, the default pointer after.
   virtual void SetBusyPointer(bool busy) = 0;

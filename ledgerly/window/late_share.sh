@@ -30,7 +30,7 @@ mount_share() {
 }
 
 # make_tree PROGRAM: 400 folders of 3 files, and PROGRAM, which lists its own folder at start.
-# With 100 ms a request, minutes for a walk that reads one folder at a time, seconds with many
+# With 250 ms a request, minutes for a walk that reads one folder at a time, seconds with many
 # reads in flight.
 make_tree() {
   mkdir -p "$work/tree"

@@ -4,7 +4,7 @@
 // hand their timer ticks, option toggles and Stop here, and call ListingEnded on the window's
 // thread whenever the session's wake-up reaches it.
 //
-// The program's design runs a listing on the window's thread and handles no event until it
+// The program was designed to run a listing on the window's thread, handling no event until it
 // ends. Here the walk and the sort run beside the window instead, and everything the user
 // sees of a listing that runs to its end is the same: "Working..." and the busy pointer at
 // once, then the same lines, batches and captions, shown on the window's thread in the same

@@ -6,9 +6,9 @@
 
 namespace ledgerly {
 
-// A listing runs from start to end on the window's thread and handles no event meanwhile, so
-// no check mark can change while it runs: this snapshot gives exactly what reading the marks at
-// each use would give.
+// A listing takes the marks as they stand when it starts, as a copy: it runs on a thread of its
+// own, and a mark changed meanwhile starts the next listing instead, so what it lists is exactly
+// what reading the marks at each use would give in a listing that held the window's thread.
 template <typename IsChecked>
 ListingOptions OptionsAtStart(const IsChecked& is_checked, char16_t thousands_separator) {
   ListingOptions options;

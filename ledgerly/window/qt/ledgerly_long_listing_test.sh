@@ -51,7 +51,7 @@ write_options() {
 make_tree "$binary"
 
 # 1. Esc during a listing stops it; what was listed is the listing, copied whole.
-mount_share 100
+mount_share 250
 write_options True
 start_in_share
 sleep 1.5

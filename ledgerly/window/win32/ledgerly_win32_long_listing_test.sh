@@ -71,7 +71,7 @@ for _ in $(seq 100); do control 204 | grep -q 'text="Working..."' || break; slee
 baseline=$(ended_ms "the close box with no listing running" close)
 
 # 1. While the listing runs: "Working...", the window answers, the progress drawn; Esc stops.
-mount_share 100
+mount_share 250
 set_options True
 start_in_share
 sleep 1
