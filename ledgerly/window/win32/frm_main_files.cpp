@@ -21,6 +21,17 @@
 namespace ledgerly {
 namespace {
 
+// The shell's and the common dialogs' libraries are bound when a drop or a save first needs
+// them, from the system's folder alone. Imported, the loader would look for each of them, and
+// for every library they need, beside the program first: started from a slow share, that is a
+// round trip to the share for each before the window shows.
+template <typename Function>
+Function SystemFunction(const wchar_t* library, const char* name) {
+  HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                : nullptr;
+}
+
 // The whole path the system makes of `path` against the current folders (of each drive too).
 std::wstring FullPath(const std::wstring& path) {
   const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -45,17 +56,23 @@ void frmMain::OpenFromCommandLine(const std::wstring& path) {
   if (outcome != OpenOutcome::kOpened) ShowNote(OpenFailureNote(outcome, whole));
 }
 
-void frmMain::AcceptFolderDrops() { DragAcceptFiles(window_, TRUE); }
+void frmMain::AcceptFolderDrops() {
+  // What DragAcceptFiles does, without binding the shell's library at every start.
+  SetWindowLongPtrW(window_, GWL_EXSTYLE, GetWindowLongPtrW(window_, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+}
 
 void frmMain::OnDropFiles(HDROP drop) {
+  static const auto query = SystemFunction<decltype(&DragQueryFileW)>(L"shell32.dll", "DragQueryFileW");
+  static const auto finish = SystemFunction<decltype(&DragFinish)>(L"shell32.dll", "DragFinish");
+  if (!query || !finish) return;
   std::vector<std::u16string> paths;
-  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  const UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
-    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    std::wstring path(query(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(query(drop, i, path.data(), static_cast<UINT>(path.size())));
     if (!path.empty()) paths.push_back(ToU16(path));
   }
-  DragFinish(drop);
+  finish(drop);
   const std::optional<std::u16string> folder = DroppedFolder(paths, kWindowsPaths, KindOfPath);
   if (!folder) return;
   const OpenOutcome outcome = OpenFolderOf(*this, *folder, kWindowsPaths, KindOfPath);
@@ -109,7 +126,9 @@ void frmMain::SaveListingAs() {
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
                  OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (!GetSaveFileNameW(&dialog)) return;
+  static const auto save_dialog =
+      SystemFunction<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+  if (!save_dialog || !save_dialog(&dialog)) return;
   const std::u16string target = ToU16(file.data());
   save_folder_ = ToWide(FolderOfPath(target, kWindowsPaths));
 

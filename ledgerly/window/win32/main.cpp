@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
-#include <shellapi.h>
 
 #include <string>
 
@@ -71,12 +70,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   {
     ledgerly::frmMain form(environment);
     if (!form.Create(instance)) return 1;
-    // `ledgerly.exe PATH` (Explorer's "List with Ledgerly") opens on that folder.
-    int argument_count = 0;
-    if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &argument_count)) {
-      if (argument_count > 1) form.OpenFromCommandLine(arguments[1]);
-      LocalFree(arguments);
-    }
+    // `ledgerly.exe PATH` (Explorer's "List with Ledgerly") opens on that folder; the C
+    // runtime has split the command line as the system's own rules do.
+    if (__argc > 1) form.OpenFromCommandLine(__wargv[1]);
     form.Show(show_command);
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       if (form.PreTranslate(&message)) continue;
