@@ -74,8 +74,7 @@ baseline=$(ended_ms "the close box with no listing running" close)
 mount_share 250
 set_options True
 start_in_share
-# The program's own pages come from the share too: its first listing starts within seconds.
-for _ in $(seq 50); do control 204 | grep -q 'text="Working..."' && break; sleep 0.2; done
+sleep 1
 control 204 | grep -q 'text="Working..."' || fail "no listing running: $(control 204)"
 answer=$(probe answers Ledgerly 100 | tr -d '\r') || fail "the window did not answer within 100 ms"
 echo "ok: during the listing the window answered WM_NULL: $answer"
