@@ -66,4 +66,21 @@ empty_path() {  # ARGS..., the last one empty
 }
 empty_path ""
 empty_path --sort-lines ""
+
+# --threads takes a number of worker threads from 1 on; anything else is refused like the other
+# bad arguments, never read as the sequential walk or as a huge count.
+for threads in 0 00 -1 x 2x "" 257 99999999999999999999; do
+  run --subdirs --threads "$threads" "$(native "$work/dir")" >"$work/out" 2>"$work/err"
+  status=$?
+  if [ "$status" -ne 2 ] || [ -s "$work/out" ] || ! grep -q -- '--threads takes a number' "$work/err"; then
+    echo "FAIL: --threads \"$threads\": exit code $status (expected 2), $(wc -c <"$work/out")" \
+      "bytes out, error: $(cat "$work/err")"
+    fail=1
+  else
+    echo "PASS: --threads \"$threads\" says: $(cat "$work/err")"
+  fi
+done
+run --subdirs --sizes --threads 1 "$(native "$work/dir")" >"$work/listing" 2>"$work/err"
+printf "b.txt - 5\r\nsub$sep\r\nsub${sep}a.txt - 0\r\n\xc3\xa4.txt - 0\r\n" >"$work/expected"
+check "--threads 1 lists as the default does" "$work/expected" "$work/listing"
 exit "$fail"

@@ -46,6 +46,27 @@ int EmptyPath(const char* what) {
   return 2;
 }
 
+// --threads takes a whole number of worker threads: 0 would leave the read-ahead without a
+// worker (--sequential says that), and a number too large only starts threads that wait.
+constexpr unsigned long kMostThreads = 256;
+
+int BadThreads(const std::string& text) {
+  std::fprintf(stderr, "ledgerly-dump: --threads takes a number from 1 to %lu, not \"%s\"\n",
+               kMostThreads, text.c_str());
+  return 2;
+}
+
+// The number of threads that TEXT gives, or 0 when it is not a number from 1 to kMostThreads.
+unsigned ThreadCount(const std::string& text) {
+  if (text.empty() || text.size() > 3) return 0;
+  unsigned long count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    count = count * 10 + static_cast<unsigned long>(c - '0');
+  }
+  return count <= kMostThreads ? static_cast<unsigned>(count) : 0;
+}
+
 // The options come from the command line.
 int DumpListing(const ListingOptions& options, const std::string& dir) {
   const std::unique_ptr<FileSystem> file_system = NewNativeFileSystem();
@@ -119,7 +140,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--read-ahead") {
       options.read_ahead_from_start = true;
     } else if (arg == "--threads" && i + 1 < args.size()) {
-      options.read_ahead_threads = static_cast<unsigned>(std::stoul(args[++i]));
+      options.read_ahead_threads = ledgerly::ThreadCount(args[++i]);
+      if (options.read_ahead_threads == 0) return ledgerly::BadThreads(args[i]);
     } else if (arg.starts_with("--") || dir != nullptr) {
       return ledgerly::Usage();
     } else {

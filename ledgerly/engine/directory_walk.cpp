@@ -145,11 +145,15 @@ bool WalkDirectories(FileSystem& file_system, const ListingOptions& options,
                                 options.processors != 0 ? options.processors : UsableProcessors(),
                                 control.stop);
   Walk walk(file_system, options, lines, colLines, control);
+  bool left_out_subdirectories = false;
   try {
-    return walk.Run(read_ahead);
+    left_out_subdirectories = walk.Run(read_ahead);
   } catch (const WalkStopped&) {
-    return walk.left_out_subdirectories();
+    left_out_subdirectories = walk.left_out_subdirectories();
   }
+  // The read-ahead lets go of its workers only after this, once their searches return.
+  if (control.walked) control.walked(left_out_subdirectories);
+  return left_out_subdirectories;
 }
 
 }  // namespace ledgerly

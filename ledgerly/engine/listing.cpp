@@ -21,8 +21,9 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
-GatheredListing GatherListing(FileSystem& file_system, const std::string& sLastPath,
-                              const ListingOptions& options, const ListingControl& control) {
+void GatherListing(FileSystem& file_system, const std::string& sLastPath,
+                   const ListingOptions& options, const ListingControl& control,
+                   const std::function<void(GatheredListing)>& deliver) {
   const Clock::time_point started = Clock::now();
   const char separator = file_system.Separator();
   std::string sRoot = sLastPath;
@@ -33,22 +34,36 @@ GatheredListing GatherListing(FileSystem& file_system, const std::string& sLastP
   // what was gathered.
   GatheredListing gathered;
   gathered.thousands_separator = options.thousands_separator;
+  bool delivered = false;
+  const auto sort_and_deliver = [&](bool unlisted_subfolders) {
+    gathered.unlisted_subfolders = unlisted_subfolders;
+    gathered.stopped = control.stop.stop_requested();
+    const Clock::time_point walked = Clock::now();
+    try {
+      if (options.sorted) SortCollection(gathered.lines);
+    } catch (const std::exception&) {
+    }
+    gathered.walk_seconds = SecondsBetween(started, walked);
+    gathered.sort_seconds = SecondsBetween(walked, Clock::now());
+    delivered = true;
+    deliver(std::move(gathered));
+  };
+  ListingControl walk_control = control;
+  walk_control.walked = sort_and_deliver;
   try {
     EntryLineBuilder lines(file_system, options);
-    gathered.unlisted_subfolders =
-        WalkDirectories(file_system, options, lines, sRoot, gathered.lines, control);
+    WalkDirectories(file_system, options, lines, sRoot, gathered.lines, walk_control);
   } catch (const std::exception&) {
   }
-  gathered.stopped = control.stop.stop_requested();
-  const Clock::time_point walked = Clock::now();
+  if (!delivered) sort_and_deliver(false);
+}
 
-  try {
-    if (options.sorted) SortCollection(gathered.lines);
-  } catch (const std::exception&) {
-  }
-  gathered.walk_seconds = SecondsBetween(started, walked);
-  gathered.sort_seconds = SecondsBetween(walked, Clock::now());
-  return gathered;
+GatheredListing GatherListing(FileSystem& file_system, const std::string& sLastPath,
+                              const ListingOptions& options, const ListingControl& control) {
+  GatheredListing result;
+  GatherListing(file_system, sLastPath, options, control,
+                [&result](GatheredListing gathered) { result = std::move(gathered); });
+  return result;
 }
 
 Listing::Listing(FileSystem& file_system, ListingWindow& window)

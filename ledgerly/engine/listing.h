@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +52,13 @@ struct GatheredListing {
 };
 
 // The walk of `sLastPath` (empty for the top directory) and, with Sort Output, the sort.
-// Touches no window, so it may run on any thread; `control` watches and stops it.
+// Touches no window, so it may run on any thread; `control` watches and stops it. The result
+// goes to `deliver` as soon as it is complete, which may be before this returns: a stopped walk
+// still waits for the searches in flight ahead of it before it ends.
+void GatherListing(FileSystem& file_system, const std::string& sLastPath,
+                   const ListingOptions& options, const ListingControl& control,
+                   const std::function<void(GatheredListing)>& deliver);
+// The same, the result returned.
 GatheredListing GatherListing(FileSystem& file_system, const std::string& sLastPath,
                               const ListingOptions& options, const ListingControl& control = {});
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -45,6 +46,10 @@ struct ListingControl {
   std::stop_token stop;
   // Told as the walk goes, when not null.
   ListingProgress* progress = nullptr;
+  // Called on the walk's thread once it has made its last line, with whether it left out
+  // subdirectories, before it waits for the searches still in flight ahead of it: what was
+  // listed can be shown while those return from a slow share.
+  std::function<void(bool left_out_subdirectories)> walked;
 };
 
 }  // namespace ledgerly

@@ -31,9 +31,10 @@ struct ListingSession::Job {
   std::thread thread;  // joined or let go by the session only
 
   std::mutex mutex;
-  std::condition_variable ended_signal;
-  bool ended = false;                       // guarded by mutex
-  std::optional<GatheredListing> gathered;  // guarded by mutex; set when ended
+  std::condition_variable finished_signal;
+  bool ended = false;                       // guarded by mutex: `gathered` holds the result
+  bool finished = false;                    // guarded by mutex: the thread is about to return
+  std::optional<GatheredListing> gathered;  // guarded by mutex
 };
 
 // The wake-up a listing's thread calls at its end; closed when the session goes, so that
@@ -116,21 +117,30 @@ void ListingSession::Start(const ListingOptions& options) {
   std::unique_ptr<FileSystem> file_system = new_file_system_();
   auto gather = [job, file_system = std::move(file_system), options,
                  waker = waker_]() mutable {
-    GatheredListing gathered;
+    // The result is shown as soon as it is complete; a stopped walk may still wait a moment
+    // for searches in flight to return before the thread ends.
+    const auto deliver = [&job, &waker](GatheredListing gathered) {
+      {
+        const std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->ended) return;
+        job->gathered = std::move(gathered);
+        job->ended = true;
+      }
+      waker->Wake();
+    };
     try {
-      gathered = GatherListing(*file_system, job->path, options,
-                               {job->stop.get_token(), &job->progress});
+      GatherListing(*file_system, job->path, options, {job->stop.get_token(), &job->progress},
+                    deliver);
     } catch (...) {
       // Whatever escaped the walk's own handling still ends the listing, empty.
     }
+    deliver(GatheredListing{});
     file_system.reset();
     {
       const std::lock_guard<std::mutex> lock(job->mutex);
-      job->gathered = std::move(gathered);
-      job->ended = true;
+      job->finished = true;
     }
-    job->ended_signal.notify_all();
-    waker->Wake();
+    job->finished_signal.notify_all();
     --live_listing_threads;
   };
   // Held apart from the thread, so that a thread that cannot be started leaves it whole.
@@ -141,6 +151,7 @@ void ListingSession::Start(const ListingOptions& options) {
   } catch (const std::system_error&) {
     // No thread to be had: the listing runs here, as the program's design has it.
     (*run)();
+    const std::lock_guard<std::mutex> lock(job->mutex);
     listing_.FinishListing(std::move(*job->gathered));
     return;
   }
@@ -160,20 +171,22 @@ void ListingSession::Abandon() {
 void ListingSession::ListingEnded() {
   JoinEnded();
   if (!current_) return;
+  GatheredListing gathered;
   {
     const std::lock_guard<std::mutex> lock(current_->mutex);
     if (!current_->ended) return;
+    gathered = std::move(*current_->gathered);
   }
-  const std::shared_ptr<Job> job = std::move(current_);
-  job->thread.join();
-  listing_.FinishListing(std::move(*job->gathered));
+  // Its thread may still be waiting for a search in flight; it is joined once it has ended.
+  abandoned_.push_back(std::move(current_));
+  listing_.FinishListing(std::move(gathered));
 }
 
 void ListingSession::JoinEnded() {
   std::erase_if(abandoned_, [](const std::shared_ptr<Job>& job) {
     {
       const std::lock_guard<std::mutex> lock(job->mutex);
-      if (!job->ended) return false;
+      if (!job->finished) return false;
     }
     job->thread.join();
     return true;
@@ -189,7 +202,7 @@ bool ListingSession::EndListings(std::chrono::milliseconds wait) {
     bool ended = false;
     {
       std::unique_lock<std::mutex> lock(job->mutex);
-      ended = job->ended_signal.wait_until(lock, deadline, [&] { return job->ended; });
+      ended = job->finished_signal.wait_until(lock, deadline, [&] { return job->finished; });
     }
     if (ended) {
       job->thread.join();

@@ -88,7 +88,7 @@ class ListingSession {
   void Start(const ListingOptions& options);
   // Stops the current listing and drops whatever it still gives.
   void Abandon();
-  // Joins the threads of listings that have ended; `current_` is left alone.
+  // Joins the threads of listings whose threads have ended; `current_` is left alone.
   void JoinEnded();
 
   FileSystem& file_system_;
@@ -99,7 +99,7 @@ class ListingSession {
   WatchedState watched_;
   std::uint64_t last_number_ = 0;
   std::shared_ptr<Job> current_;
-  // Listings stopped and dropped whose threads have not been joined yet.
+  // Listings stopped, dropped or shown whose threads have not been joined yet.
   std::vector<std::shared_ptr<Job>> abandoned_;
   // The watcher moved away from a listing it had started: list again once the hold-off allows.
   bool relist_ = false;

@@ -1,9 +1,10 @@
 ; The Windows installer of both programs, for the current user only: no administrator rights,
 ; the programs under the user's local programs folder, a Start-menu shortcut for each, and an
 ; entry in the user's list of installed programs whose uninstaller removes what was installed
-; and nothing else. A program that runs is asked to close first; one that stays open keeps its
-; file, and then the uninstall entry and the uninstaller stay too, so that nothing installed is
-; ever left out of the list. ledgerly's settings stay unless the user ticks "Ledgerly's settings" in the
+; and nothing else. A program of the install folder that runs is asked to close first (a copy run
+; from elsewhere is left alone); one that stays open keeps its file, and then the uninstall entry
+; and the uninstaller stay too, so that nothing installed is ever left out of the list. The
+; uninstaller works only on a folder that holds the installation. ledgerly's settings stay unless the user ticks "Ledgerly's settings" in the
 ; uninstaller, or passes /REMOVESETTINGS to a silent uninstall (uninstall.exe /S /REMOVESETTINGS).
 ;
 ; makensis -DVERSION=1.01 -DVERSION_NUMBERS=1.1.0.0 -DSTAGE=DIR -DOUTFILE=FILE
@@ -136,19 +137,99 @@ Section "-Explorer verbs" SecExplorerVerbs
 SectionEnd
 !endif
 
-; Asks every top-level window of class $R6 and title $R7 (any title when empty) to close, as its
-; close box would. A window that has not answered within two seconds is passed over.
+; The uninstaller works only on a folder that holds this installation: its uninstaller beside a
+; program of it, or the folder the uninstall entry names. A copy of uninstall.exe run elsewhere,
+; or a folder given as "_?=..." in quotes (the quote becomes part of it), would otherwise close
+; the programs and delete the entry while the installed files stay with nothing to remove them.
+Function un.RefuseOtherFolder
+  ; The uninstaller that runs itself from a copy is told the folder with a backslash at its end;
+  ; the entry names it without one.
+  ${Do}
+    StrCpy $0 $INSTDIR 1 -1
+    StrLen $1 $INSTDIR
+    ${If} $0 != "\"
+    ${OrIf} $1 <= 3
+      ${Break}
+    ${EndIf}
+    StrCpy $INSTDIR $INSTDIR -1
+  ${Loop}
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} $0 == $INSTDIR
+    Return
+  ${EndIf}
+  ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+    !ifdef LEDGERLY
+      IfFileExists "$INSTDIR\ledgerly.exe" 0 +2
+        Return
+    !endif
+    !ifdef VESPERDIAL
+      IfFileExists "$INSTDIR\vesperdial.exe" 0 +2
+        Return
+    !endif
+  ${EndIf}
+  MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} is not installed in $INSTDIR, so nothing was uninstalled. Run the uninstaller that is in the folder of the installation." /SD IDOK
+  SetErrorLevel 2
+  Quit
+FunctionEnd
+
+; The uninstall entry goes only with the folder it names: an entry of an installation elsewhere
+; stays, or that one would be left out of the list.
+Function un.RemoveEntryOfThisFolder
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${Else}
+    DetailPrint "The uninstall entry names $0, not $INSTDIR: it stays."
+  ${EndIf}
+FunctionEnd
+
+; Whether top-level window $R1 belongs to a process started from $INSTDIR\$R5: $R0 is 1 if so,
+; else 0. Windows are found by class, which a copy of the program elsewhere (the portable zip,
+; another install) shares; only the one in this folder is ours to close.
+Function un.IsWindowOfThisFolder
+  Push $0
+  Push $1
+  Push $2
+  StrCpy $R0 0
+  System::Call 'user32::GetWindowThreadProcessId(p R1, *i 0 r0)'
+  ; PROCESS_QUERY_LIMITED_INFORMATION
+  System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i r0) p .r1'
+  ${If} $1 != 0
+    System::Call 'kernel32::QueryFullProcessImageNameW(p r1, i 0, w .r2, *i ${NSIS_MAX_STRLEN}) i .r0'
+    System::Call 'kernel32::CloseHandle(p r1)'
+    ${If} $0 <> 0
+    ${AndIf} $2 == "$INSTDIR\$R5"
+      StrCpy $R0 1
+    ${EndIf}
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Asks every top-level window of class $R6 and title $R7 (any title when empty) whose program is
+; $INSTDIR\$R5 to close, as its close box would. A window that has not answered within two
+; seconds is passed over. $R0 is 1 when a window of this folder's program stays, else 0.
 Function un.AskToClose
-  StrCpy $R2 0 ; the last window that stayed
+  StrCpy $R2 0 ; the last window passed over
+  StrCpy $R4 0 ; whether one of ours stayed
   ${Do}
     FindWindow $R1 "$R6" "$R7" 0 $R2
     ${If} $R1 = 0
       ${Break}
     ${EndIf}
-    SendMessage $R1 ${WM_CLOSE} 0 0 /TIMEOUT=2000
-    IsWindow $R1 0 +2
+    Call un.IsWindowOfThisFolder
+    ${If} $R0 = 1
+      SendMessage $R1 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+      ; A window that went is no place to search on from.
+      IsWindow $R1 0 closed
+      StrCpy $R4 1
+    ${EndIf}
     StrCpy $R2 $R1
+    closed:
   ${Loop}
+  StrCpy $R0 $R4
 FunctionEnd
 
 ; Removes the program $INSTDIR\$R5 (named $R8, main window of class $R6 and title $R7) and then its
@@ -166,9 +247,30 @@ Function un.RemoveProgram
     ${EndIf}
     Sleep 200
   ${Next}
-  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$INSTDIR\$R5 cannot be removed while $R8 runs. Close $R8, then press Retry." /SD IDCANCEL IDRETRY retry
-  DetailPrint "$INSTDIR\$R5 stays: $R8 is still running."
+  Call un.ExplainProgramStays
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R0" /SD IDCANCEL IDRETRY retry
+  DetailPrint "$INSTDIR\$R5 stays: $R0"
   IntOp $ProgramsLeft $ProgramsLeft + 1
+FunctionEnd
+
+; Why $INSTDIR\$R5 could not be removed, into $R0: its program runs when a window of it from this
+; folder is still there; otherwise some other program holds the file open, and blaming $R8 would
+; send the user to close a program that is not running.
+Function un.ExplainProgramStays
+  StrCpy $R2 0
+  ${Do}
+    FindWindow $R1 "$R6" "$R7" 0 $R2
+    ${If} $R1 = 0
+      StrCpy $R0 "$INSTDIR\$R5 is in use by another program and cannot be removed. Close the program that has it open, then press Retry."
+      Return
+    ${EndIf}
+    Call un.IsWindowOfThisFolder
+    ${If} $R0 = 1
+      StrCpy $R0 "$INSTDIR\$R5 cannot be removed while $R8 runs. Close $R8, then press Retry."
+      Return
+    ${EndIf}
+    StrCpy $R2 $R1
+  ${Loop}
 FunctionEnd
 
 ; Exactly the files and entries the installer made; a folder the user filled stays. The uninstall
@@ -202,7 +304,7 @@ Section "un.Programs" SecUnPrograms
     Abort "$INSTDIR\uninstall.exe cannot be removed; uninstall again later."
   ${EndIf}
   RMDir "$INSTDIR"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  Call un.RemoveEntryOfThisFolder
 SectionEnd
 
 !ifdef LEDGERLY
@@ -222,6 +324,7 @@ SectionEnd
 
 Function un.onInit
   SetShellVarContext current
+  Call un.RefuseOtherFolder
   !ifdef LEDGERLY
     ${un.GetParameters} $0
     ClearErrors

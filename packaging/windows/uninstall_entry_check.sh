@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# uninstall_entry_check.sh DIST_DIR [running | second-folder]: every copy of the programs that the
+# uninstall_entry_check.sh DIST_DIR [PART...]: every copy of the programs that the
 # Windows installer in DIST_DIR installs keeps an entry in the user's list of installed programs
-# until it is gone, under Wine in a private prefix on a private Xvfb (both parts unless one is
-# named):
+# until it is gone, and no other, under Wine in a private prefix on a private Xvfb (every part
+# unless some are named):
 #  running        an uninstall asks running programs to close and removes everything (ledgerly's
 #                 settings too with /REMOVESETTINGS, though it saves them as it closes); a program
 #                 that does not answer keeps its file, its shortcut, the uninstaller and the
@@ -10,12 +10,19 @@
 #                 uninstall started again removes everything; the interactive uninstaller names
 #                 the program to close, keeps everything on Cancel and removes it on Retry;
 #  second-folder  an install to another folder uninstalls the copy in the recorded folder first,
-#                 and installs nothing while that copy cannot go.
+#                 and installs nothing while that copy cannot go;
+#  wrong-folder   an uninstaller told a folder that holds no installation (a copy of it run
+#                 elsewhere, a folder given in quotes) refuses with an error and touches nothing;
+#  portable-copy  a copy of a program started from elsewhere (the portable zip) is not asked to
+#                 close;
+#  file-in-use    a program file that another program holds open is named as in use, not blamed
+#                 on its program.
 # A program "does not answer" when its process is stopped (SIGSTOP): its window stays, gets no
 # message through and its file stays in use.
 set -euo pipefail
 dist=$(cd "$1" && pwd)
-parts=${2:-running second-folder}
+shift
+parts=${*:-running second-folder wrong-folder portable-copy file-in-use}
 # shellcheck source=installer_session.sh
 . "$(dirname "$0")/installer_session.sh"
 echo "== uninstall entry of every installed copy (${programs[*]})"
@@ -44,6 +51,21 @@ ended() {
 # line after /D= and the uninstaller after _?= as the folder, unquoted, and Wine would quote a
 # word with spaces.
 words() { read -ra split <<<"$1"; }
+# running PID: whether a started program still runs (not stopped, not ended).
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [ "${state:0:1}" != Z ]
+}
+# temporary_uninstaller_runs: whether an uninstaller runs from this prefix's temporary folder,
+# where it copies itself to run.
+temporary_uninstaller_runs() {
+  local pid
+  for pid in $(pgrep -f '\\~nsu[^\\]*\.tmp\\' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
 # uninstall_from_copy FOLDER [OPTION...]: the uninstaller of FOLDER run as it runs itself, from a
 # copy elsewhere told the folder (_?=), but waited for; its exit code is in $status.
 uninstall_from_copy() {
@@ -68,19 +90,35 @@ wait_for_dialogs() {
   for _ in $(seq 150); do [ "$(dialogs)" -eq "$1" ] && return 0; sleep 0.2; done
   fail "$2"
 }
-# ask_uninstaller: starts the interactive uninstaller, goes through its two pages (Next,
-# Uninstall) and waits for it to ask for a program to be closed. Wine traces the texts that
+# ask_uninstaller [QUESTION]: starts the interactive uninstaller, goes through its two pages
+# (Next, Uninstall) and waits for it to ask for a program to be closed, with QUESTION (by
+# default the one that names the program that does not answer). Wine traces the texts that
 # windows get into $work/uninstaller.log; the question's text is one of them.
 ask_uninstaller() {
+  local question=${1:-"$hung.exe cannot be removed while ${hung^} runs. Close ${hung^}, then press Retry."}
   WINEDEBUG=+win wine "$instdir/uninstall.exe" 2>"$work/uninstaller.log"
   wait_for_dialogs 1 "the uninstaller shows no window"
   sleep 1
   xdotool key Return
   sleep 1
   xdotool key Return
-  wait_for_dialogs 2 "the uninstaller asks nothing while $hung.exe does not answer"
-  grep -aq "set_window_text .*$hung.exe cannot be removed while ${hung^} runs. Close ${hung^}, then press Retry." \
-    "$work/uninstaller.log" || fail "the uninstaller's question does not name ${hung^}"
+  wait_for_dialogs 2 "the uninstaller asks nothing while $hung.exe stays"
+  grep -aqF "$question" "$work/uninstaller.log" ||
+    fail "the uninstaller does not ask \"$question\"; it says: $(grep -ao 'set_window_text [^)]*cannot be removed[^)]*' "$work/uninstaller.log" | head -1)"
+}
+# installed_files_stay WHAT: the entry and every installed file are still there.
+installed_files_stay() {
+  key_exists "$uninstall_key" || fail "$1 deleted the uninstall entry"
+  local named
+  named=$(value "$uninstall_key" InstallLocation)
+  [ "${named,,}" = "$(winepath -w "$instdir" | tr '[:upper:]' '[:lower:]')" ] ||
+    fail "$1 changed the entry's folder to '$named'"
+  for file in "${programs[@]/%/.exe}" uninstall.exe; do
+    [ -f "$instdir/$file" ] || fail "$1 removed $file"
+  done
+  for program in "${programs[@]}"; do
+    [ -f "$menu/${program^}.lnk" ] || fail "$1 removed the shortcut of $program"
+  done
 }
 # no_files_left BEFORE: the prefix's drive holds what it held before the installs.
 no_files_left() {
@@ -196,4 +234,91 @@ if [[ " $parts " == *" second-folder "* ]]; then
   ended "$started" || fail "$hung.exe still runs after the uninstall"
   no_files_left "$before"
   echo "ok: uninstalling the copy the entry names leaves no file of either install"
+fi
+
+if [[ " $parts " == *" wrong-folder "* ]]; then
+  echo "== an uninstaller told a folder that holds no installation"
+  install_silently
+  start_program "$hung" "$instdir"
+  mine=$started
+  # A copy of the uninstaller run in a folder of its own: it works on the folder it is in.
+  elsewhere=$unpacked/elsewhere
+  mkdir -p "$elsewhere"
+  cp "$instdir/uninstall.exe" "$elsewhere/"
+  uninstall_from_copy "$elsewhere"
+  [ "$status" -ne 0 ] || fail "the uninstaller in $elsewhere ended with 0"
+  installed_files_stay "the uninstaller in $elsewhere"
+  running "$mine" || fail "the uninstaller in $elsewhere closed $hung.exe"
+  echo "ok: a copy of the uninstaller elsewhere ends with $status; $hung.exe runs, every file and the entry stay"
+  # The copy started as a user starts it: it runs itself from the temporary folder told its own
+  # folder, and ends at once with 0, which says nothing of the uninstall. Told the installed
+  # folder in quotes (one word with its spaces), it cannot take it either: a quote would be part
+  # of the folder.
+  for told in "" "_?=$(winepath -w "$instdir")"; do
+    wine "$elsewhere/uninstall.exe" /S ${told:+"$told"} || fail "the uninstaller in $elsewhere does not start"
+    for _ in $(seq 150); do temporary_uninstaller_runs || break; sleep 0.2; done
+    ! temporary_uninstaller_runs || fail "the uninstaller's copy in the temporary folder does not end"
+    installed_files_stay "the uninstaller in $elsewhere run with /S ${told:+\"$told\"}"
+    running "$mine" || fail "the uninstaller in $elsewhere run with /S ${told:+\"$told\"} closed $hung.exe"
+  done
+  echo "ok: started as a user starts it, also told the folder in quotes, it leaves $hung.exe running and every file and the entry in place"
+  uninstall_silently
+  ended "$mine" || fail "$hung.exe still runs after the uninstall"
+  no_files_left "$before"
+fi
+
+if [[ " $parts " == *" portable-copy "* ]]; then
+  echo "== uninstall while a copy of $hung.exe from the portable zip runs too"
+  portable=$unpacked/zip/ledgerly-vesperdial-$version
+  install_silently
+  start_program "$hung" "$instdir"
+  mine=$started
+  (cd "$portable" && exec wine "./$hung.exe") >"$work/portable.log" 2>&1 &
+  portable_pid=$!
+  started_pids+=("$portable_pid")
+  for _ in $(seq 150); do
+    [ "$(xdotool search --onlyvisible --name "${titles[$hung]}" 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.2
+  done
+  [ "$(xdotool search --onlyvisible --name "${titles[$hung]}" 2>/dev/null | wc -l)" -ge 2 ] ||
+    fail "the portable $hung.exe shows no window: $(cat "$work/portable.log")"
+  uninstall_from_copy "$instdir"
+  [ "$status" -eq 0 ] || fail "the uninstall ended with $status"
+  ended "$mine" || fail "the installed $hung.exe still runs after the uninstall"
+  running "$portable_pid" || fail "the uninstall closed the portable $hung.exe"
+  [ "$(xdotool search --onlyvisible --name "${titles[$hung]}" 2>/dev/null | wc -l)" -eq 1 ] ||
+    fail "the portable $hung.exe lost its window"
+  [ ! -e "$instdir" ] && ! key_exists "$uninstall_key" ||
+    fail "the uninstall left the entry or $(ls "$instdir" 2>/dev/null | tr '\n' ' ')in the folder"
+  echo "ok: the installed $hung.exe is closed and everything goes; the portable one runs on"
+  kill "$portable_pid"
+  ended "$portable_pid" || fail "the portable $hung.exe does not end"
+  no_files_left "$before"
+fi
+
+if [[ " $parts " == *" file-in-use "* ]]; then
+  echo "== interactive uninstall while another program holds $hung.exe open"
+  x86_64-w64-mingw32-gcc -municode -O2 -o "$work/hold_file.exe" "$here/hold_file.c" ||
+    fail "hold_file.c does not build"
+  install_silently
+  wine "$work/hold_file.exe" "$(winepath -w "$instdir/$hung.exe")" >"$work/hold.out" 2>&1 &
+  holder=$!
+  started_pids+=("$holder")
+  for _ in $(seq 100); do grep -qs held "$work/hold.out" && break; sleep 0.2; done
+  grep -q held "$work/hold.out" || fail "hold_file.exe does not hold $hung.exe: $(cat "$work/hold.out")"
+  # Wine's trace doubles the backslashes of the folder: the question is matched from the name on.
+  ask_uninstaller "$hung.exe is in use by another program and cannot be removed. Close the program that has it open, then press Retry."
+  xdotool key Escape  # Cancel
+  wait_for_dialogs 1 "the question stays after Cancel"
+  key_exists "$uninstall_key" || fail "the uninstall entry went though $hung.exe is held (Cancel)"
+  [ -f "$instdir/$hung.exe" ] && [ -f "$instdir/uninstall.exe" ] ||
+    fail "$hung.exe or the uninstaller went though $hung.exe is held (Cancel)"
+  xdotool key Return  # Close
+  wait_for_dialogs 0 "the uninstaller does not close"
+  echo "ok: the uninstaller says that $hung.exe is in use, without blaming ${hung^}; Cancel keeps everything"
+  kill "$holder"
+  ended "$holder" || fail "hold_file.exe does not end"
+  uninstall_silently
+  no_files_left "$before"
+  echo "ok: once the file is let go, the uninstall removes everything"
 fi

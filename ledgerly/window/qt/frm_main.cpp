@@ -1,7 +1,6 @@
 #include "frm_main.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -287,9 +286,12 @@ void frmMain::Copy() {
   const std::u16string text =
       CopyText(shown_text_, static_cast<std::size_t>(cursor.selectionStart()),
                static_cast<std::size_t>(cursor.selectionEnd()));
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  clipboard->clear();
-  clipboard->setText(ToQString(text));
+  if (!PutOnClipboard(environment_.offer_to_clipboard, ToQString(text))) ShowClipboardBusy();
+}
+
+void frmMain::ShowClipboardBusy() {
+  lblInfo->setToolTip(ToQString(kClipboardBusy));
+  qCInfo(lcStatus, "tooltip=\"%s\"", qUtf8Printable(lblInfo->toolTip()));
 }
 
 QString frmMain::AboutText() {
@@ -364,9 +366,7 @@ void frmMain::CopyWholeListing() {
     return;
   }
   text.reset();
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  clipboard->clear();
-  clipboard->setText(copy);
+  if (!PutOnClipboard(environment_.offer_to_clipboard, copy)) ShowClipboardBusy();
 }
 
 void frmMain::ShowListingStatus(const ListingStatus& status) {

@@ -22,6 +22,7 @@
 
 #include "change_watcher.h"
 #include "clickable_label.h"
+#include "clipboard_offer.h"
 #include "directory_tree_model.h"
 #include "drive_items.h"
 #include "form_lists.h"
@@ -47,6 +48,8 @@ struct WindowEnvironment {
   QStringList drive_items;  // the drive list, "/" first
   // The longest text, in UTF-16 units, that the clipboard is offered; memory is the real bound.
   std::size_t clipboard_limit = std::numeric_limits<std::size_t>::max() / 4;
+  // One offer of a text to the clipboard; true when it took it.
+  std::function<bool(const QString&)> offer_to_clipboard = OfferToClipboard;
 };
 
 class frmMain : public QMainWindow, public ListingWindow, private FormLists {
@@ -138,6 +141,8 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   // The progress of a running listing in the empty text box, and Stop Listing offered.
   void ShowProgress();
   void KeepOptionsForAnyThread();
+  // lblInfo's tooltip says that the clipboard refused the text and nothing was copied.
+  void ShowClipboardBusy();
   void ShowAbout();
   // frm_main_files.cpp
   // A folder dropped anywhere on the window opens there.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QContextMenuEvent>
@@ -558,6 +559,45 @@ class FrmMainTest : public QObject {
     QCOMPARE(Info(w)->toolTip(),
              QString("The whole listing is too large for the clipboard; nothing was copied."));
     QCOMPARE(Text(w)->toPlainText(), QString("a.txt\nb 2.txt\nb 10.txt\n"));
+  }
+
+  // A clipboard that refuses the text is offered it again a few times within a quarter of a
+  // second; once it takes it, the copy is done, and when it never does, lblInfo's tooltip
+  // says so and nothing was copied.
+  void aRefusedCopyIsOfferedAgainAndThenReported() {
+    int refusals = 0;
+    int offers = 0;
+    WindowEnvironment environment = Environment();
+    environment.offer_to_clipboard = [&](const QString& text) {
+      ++offers;
+      return offers > refusals && OfferToClipboard(text);
+    };
+    frmMain w(environment);
+    QVERIFY(ShowAndList(w));
+    const QString listed = Info(w)->toolTip();
+    QCOMPARE(listed, QString("Batch 1 of 1 \u00B7 3 lines"));
+    for (const char* command : {"mnuCopy", "mnuCopyWholeListing"}) {
+      refusals = 2;
+      offers = 0;
+      QApplication::clipboard()->setText("stale");
+      Item(w, command)->trigger();
+      QCOMPARE(offers, 3);
+      QCOMPARE(QApplication::clipboard()->text(), QString("a.txt\r\nb 2.txt\r\nb 10.txt\r\n"));
+      // A copy that went through says nothing: the tooltip keeps what it said.
+      if (QString(command) == "mnuCopy") QCOMPARE(Info(w)->toolTip(), listed);
+
+      refusals = 1000;
+      offers = 0;
+      QApplication::clipboard()->setText("stale");
+      QElapsedTimer timer;
+      timer.start();
+      Item(w, command)->trigger();
+      QVERIFY2(offers >= 3 && offers <= 6, qPrintable(QString::number(offers)));
+      QVERIFY2(timer.elapsed() >= 200, qPrintable(QString::number(timer.elapsed())));
+      QCOMPARE(QApplication::clipboard()->text(), QString("stale"));
+      QCOMPARE(Info(w)->toolTip(),
+               QString("The clipboard is busy in another program; nothing was copied."));
+    }
   }
 
   void emptyFolderSaysNoFilesAndWhatScanSubdirectoriesWouldList() {

@@ -2,11 +2,13 @@
 
 #include "about_text.h"
 #include "change_watcher.h"
+#include "clipboard_opening.h"
 #include "combo_items.h"
 #include "drive_items.h"
 #include "layout_rule.h"
 #include "listing_clipboard.h"
 #include "listing_start.h"
+#include "listing_status_text.h"
 #include "native_file_system.h"
 #include "registry_options.h"
 #include "resource_ids.h"
@@ -386,7 +388,10 @@ void frmMain::Copy() {
   SendMessageW(txtMain, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   const std::u16string text = CopyTextAsHeld(shown_text_, start, end);
-  if (!OpenClipboard(window_)) return;
+  if (!OpenClipboardPatiently(window_)) {
+    SetInfoTooltip(kClipboardBusy);
+    return;
+  }
   EmptyClipboard();  // when it cannot be emptied, the text is still offered
   const SIZE_T bytes = (text.size() + 1) * sizeof(char16_t);
   if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "clipboard_opening.h"
 #include "frm_main.h"
 #include "listing_status_text.h"
 #include "resource_ids.h"
@@ -91,8 +92,9 @@ void frmMain::CopyWholeListing() {
     SetInfoTooltip(kWholeListingTooLarge);
     return;
   }
-  if (!OpenClipboard(window_)) {
+  if (!OpenClipboardPatiently(window_)) {
     GlobalFree(memory);
+    SetInfoTooltip(kClipboardBusy);
     return;
   }
   EmptyClipboard();

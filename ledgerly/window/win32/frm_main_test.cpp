@@ -1,5 +1,6 @@
 #include "frm_main.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "forwarding_file_system.h"
 #include "manual_ticks.h"
 #include "resource_ids.h"
 #include "search_gate.h"
@@ -22,19 +24,10 @@ using testing::ManualTicks;
 // The real file system, with one failure to order: the next question for the separator, the
 // first thing a listing asks outside the stages that look after their own failures, runs
 // out of memory.
-class FailingFileSystem : public FileSystem {
+class FailingFileSystem : public ForwardingFileSystem {
  public:
   mutable bool fail_next = false;
 
-  void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
-  void EndWalk() override { real_.EndWalk(); }
-  bool SearchDirectory(const std::string& dir_path, bool with_lengths,
-                       DirectoryEntries* entries) override {
-    return real_.SearchDirectory(dir_path, with_lengths, entries);
-  }
-  bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override {
-    return real_.ReadSubfolders(dir_path, names);
-  }
   char Separator() const override {
     if (fail_next) {
       fail_next = false;
@@ -42,12 +35,6 @@ class FailingFileSystem : public FileSystem {
     }
     return real_.Separator();
   }
-  char16_t* WriteDisplayText(char16_t* out, std::string_view path) const override {
-    return real_.WriteDisplayText(out, path);
-  }
-
- private:
-  Win32FileSystem real_;
 };
 
 std::wstring WindowText(HWND window) {
@@ -63,6 +50,94 @@ std::wstring DriveLetterOf(const std::wstring& path) {
   for (wchar_t& c : drive) c = static_cast<wchar_t>(towlower(c));
   return drive;
 }
+
+// The text lblInfo's tooltip gives, asked of the tooltip window the form owns, as a program
+// that looks at the window would ask it.
+std::wstring InfoTooltipText(HWND form, HWND label) {
+  struct Search {
+    HWND owner;
+    HWND tooltip = nullptr;
+  } search{form};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM l) {
+        auto* s = reinterpret_cast<Search*>(l);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (std::wstring(name) == TOOLTIPS_CLASSW && GetWindow(window, GW_OWNER) == s->owner) {
+          s->tooltip = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (!search.tooltip) return L"(no tooltip)";
+  wchar_t text[512] = {};
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = form;
+  tool.uId = reinterpret_cast<UINT_PTR>(label);
+  tool.lpszText = text;
+  SendMessageW(search.tooltip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+void PutOnClipboard(const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+std::wstring ClipboardText() {
+  if (!OpenClipboard(nullptr)) return L"(clipboard busy)";
+  std::wstring text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Another program's hold on the clipboard: a thread of its own opens it and lets it go when
+// told to, or after `hold_ms`.
+class ClipboardHolder {
+ public:
+  explicit ClipboardHolder(DWORD hold_ms) : hold_ms_(hold_ms) {
+    release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    opened_ = opened;
+    thread_ = CreateThread(nullptr, 0, &ClipboardHolder::Hold, this, 0, nullptr);
+    WaitForSingleObject(opened, 5000);
+    CloseHandle(opened);
+  }
+  ~ClipboardHolder() {
+    SetEvent(release_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(release_);
+  }
+  bool held() const { return held_; }
+
+ private:
+  static DWORD WINAPI Hold(void* self) {
+    auto* holder = static_cast<ClipboardHolder*>(self);
+    holder->held_ = OpenClipboard(nullptr) != 0;
+    SetEvent(holder->opened_);
+    WaitForSingleObject(holder->release_, holder->hold_ms_);
+    if (holder->held_) CloseClipboard();
+    return 0;
+  }
+  DWORD hold_ms_;
+  HANDLE release_;
+  HANDLE opened_;
+  HANDLE thread_;
+  bool held_ = false;
+};
 
 // The form over folders of its own below the temporary folder (on c:), its options under a
 // registry key of its own in the test run's private prefix. The process's current directory
@@ -253,6 +328,66 @@ TEST_F(FrmMainTest, ADriveOpensOnTheCurrentDirectoryWindowsKeepsForIt) {
   // folder it last showed there.
   ChooseDrive(form, 0);
   EXPECT_EQ(form.DirPath(), (root_ / L"work").wstring());
+}
+
+// Windows takes a drive's current directory from the "=Z:" variable of the environment, which
+// whoever started the program may have set to a folder elsewhere: z: then opens at its root.
+TEST_F(FrmMainTest, ADriveWhoseCurrentDirectoryIsOnAnotherDriveOpensAtItsRoot) {
+  fs::current_path(root_ / L"work");  // on c:, so z: is not the process's own drive
+  ASSERT_TRUE(fs::is_directory(fs::path(L"Z:\\tmp")));
+  struct Case {
+    std::wstring current;   // "=Z:"
+    std::wstring expected;  // where z: opens, lower-cased
+  };
+  const Case cases[] = {
+      {(root_ / L"work").wstring(), L"z:\\"},
+      {L"\\\\server\\share\\folder", L"z:\\"},
+      {L"Z:\\tmp", L"z:\\tmp"},  // a directory of its own drive stays its current one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"=Z:", c.current.c_str()));
+    frmMain form(environment_);
+    ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+    ChooseDrive(form, 1);
+    std::wstring shown = form.DirPath();
+    for (wchar_t& ch : shown) ch = static_cast<wchar_t>(towlower(ch));
+    EXPECT_EQ(shown, c.expected);
+    EXPECT_EQ(SelectedDrive(form), 1);
+  }
+  SetEnvironmentVariableW(L"=Z:", nullptr);
+}
+
+// Copy and Copy Whole Listing try a clipboard that another program holds again for a short
+// while; one that stays busy copies nothing and lblInfo's tooltip says why.
+TEST_F(FrmMainTest, ABusyClipboardIsTriedAgainAndThenReportedInTheTooltip) {
+  frmMain form(environment_);
+  ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
+  Tick(form);
+  ASSERT_TRUE(Listed(form));
+  ASSERT_EQ(Listing(form), L"a.txt\r\nb.txt\r\n");
+  HWND label = Control(form, IDC_LBL_INFO);
+  const std::wstring listed = InfoTooltipText(form.hwnd(), label);
+  ASSERT_EQ(listed.substr(0, 12), L"Batch 1 of 1");
+  const std::wstring busy = L"The clipboard is busy in another program; nothing was copied.";
+  for (const int command : {IDM_COPY, IDM_COPY_WHOLE_LISTING}) {
+    SCOPED_TRACE(command);
+    PutOnClipboard(L"before");
+    {
+      ClipboardHolder holder(INFINITE);
+      ASSERT_TRUE(holder.held());
+      Command(form, command);
+      EXPECT_EQ(InfoTooltipText(form.hwnd(), label), busy);
+    }
+    EXPECT_EQ(ClipboardText(), L"before");
+    {
+      // Let go a moment after the command asks: a later attempt takes it.
+      ClipboardHolder holder(30);
+      ASSERT_TRUE(holder.held());
+      Command(form, command);
+    }
+    EXPECT_EQ(ClipboardText(), L"a.txt\r\nb.txt\r\n");
+  }
 }
 
 TEST_F(FrmMainTest, StepsThroughTheDriveListPastADriveThatCannotBeRead) {
