@@ -26,6 +26,11 @@ for icon in 16x16/apps/example.quarrow.Ledgerly 32x32/apps/example.quarrow.Ledge
   [ -f "$root/share/icons/hicolor/$icon.png" ] || fail "no icon $icon.png"
 done
 
+# ledgerly is offered for folders in a file manager's "Open With", given the folder's path.
+launcher=$root/share/applications/example.quarrow.Ledgerly.desktop
+grep -qx 'Exec=ledgerly %f' "$launcher" || fail "ledgerly's launcher does not pass the folder: $(grep ^Exec "$launcher")"
+grep -qx 'MimeType=inode/directory;' "$launcher" || fail "ledgerly's launcher does not open folders"
+
 # Every launcher and description installed, also those of the other program.
 for file in "$root"/share/applications/*.desktop; do
   desktop-file-validate "$file" || fail "desktop-file-validate rejects $file"

@@ -16,6 +16,12 @@ rm -rf "$WINEPREFIX"
 . "$(dirname "$0")/wine_session.sh"
 wineboot -i >/dev/null 2>&1
 wineserver -w  # the registry is written out when the server ends
+# The user's shell folders (Desktop, Documents, ...) are links into this session's private
+# HOME, which goes when it ends: folders of their own take their place, or the shell's
+# namespace, whose top is the desktop, could browse nowhere (a save dialog could not save).
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+done
 [ -f "$WINEPREFIX/system.reg" ] || { echo "FAIL: wineboot left no registry in $WINEPREFIX" >&2; exit 1; }
 : >"$mark"
 echo "wine prefix ready: $WINEPREFIX"

@@ -1,6 +1,6 @@
 // UTF-16 listing text back to UTF-8, for the tools that print listings (ledgerly-dump and
-// its --sort-lines) and for tests that compare a listing with bytes. A library of its own
-// (ledgerly_utf8_output): the programs show listings as UTF-16 and never link it.
+// its --sort-lines), for a listing saved as a file and for tests that compare a listing with
+// bytes. A library of its own (ledgerly_utf8_output): the listing itself is UTF-16 throughout.
 #pragma once
 
 #include <string>

@@ -95,6 +95,14 @@ void ListingSession::ToggleOption(const PathReader& current_path, const OptionsR
   Start(options());
 }
 
+void ListingSession::ListOpenedFolder(const PathReader& current_path,
+                                      const OptionsReader& options) {
+  JoinEnded();
+  watched_.sLastPath = current_path();
+  watched_.lLastScanTick = ticks_.Now();
+  Start(options());
+}
+
 void ListingSession::RefreshListing(const ListingOptions& options) { Start(options); }
 
 void ListingSession::Start(const ListingOptions& options) {

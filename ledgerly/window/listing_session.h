@@ -53,6 +53,10 @@ class ListingSession {
   void Tick(const PathReader& current_path, const OptionsReader& options);
   // An option's click, its check mark already flipped: lists again at once.
   void ToggleOption(const PathReader& current_path, const OptionsReader& options);
+  // A folder handed over from outside the window (a drop), already in the directory list: the
+  // watcher records it with the tick as its own tick would, and it is listed at once, without
+  // the hold-off: the user asked for it.
+  void ListOpenedFolder(const PathReader& current_path, const OptionsReader& options);
   // Lists the watcher's sLastPath under `options`, stopping any listing that runs.
   void RefreshListing(const ListingOptions& options);
   // Asks the running listing to stop; what it listed so far becomes the listing.

@@ -190,6 +190,25 @@ TEST_F(ListingSessionTest, AnotherFolderStopsTheListingAndTheWatchersHoldOffStil
   EXPECT_FALSE(window.busy());
 }
 
+TEST_F(ListingSessionTest, AFolderFromOutsideIsListedAtOnceDuringTheHoldOffAndRecorded) {
+  gate.HoldNext(0, "/r/D2/");
+  TickOnce();
+  ASSERT_TRUE(gate.WaitHolding());
+  path = "/s";
+  ticks.Advance(300);
+  session->ListOpenedFolder([this] { return Path(); }, [this] { return Options(); });
+  ASSERT_TRUE(session->Running());
+  EXPECT_EQ(session->watched().sLastPath, "/s");
+  EXPECT_EQ(session->watched().lLastScanTick, 100'300u);
+  gate.Release();
+  ASSERT_TRUE(ListUntilDone());
+  EXPECT_EQ(window.text(), Synchronous("/s"));
+  // The watcher takes it as its own: its next ticks list nothing again.
+  ticks.Advance(5000);
+  TickOnce();
+  EXPECT_FALSE(session->Running());
+}
+
 TEST_F(ListingSessionTest, EndingNeverWaitsForASearchThatDoesNotReturn) {
   gate.HoldNext(0, "/r/D2/");
   TickOnce();

@@ -120,6 +120,23 @@ Section "Programs" SecPrograms
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; Explorer's "List with Ledgerly" on a folder, on a drive and on a folder's background, for this
+; user alone: ledgerly.exe gets the folder as Explorer names it ("%V"). The uninstaller removes
+; exactly these keys; the portable zip makes none.
+!ifdef LEDGERLY
+!define VERB_KEY "ListWithLedgerly"
+!macro WriteListVerb CLASS
+  WriteRegStr HKCU "Software\Classes\${CLASS}\shell\${VERB_KEY}" "" "List with Ledgerly"
+  WriteRegStr HKCU "Software\Classes\${CLASS}\shell\${VERB_KEY}" "Icon" '"$INSTDIR\ledgerly.exe",0'
+  WriteRegStr HKCU "Software\Classes\${CLASS}\shell\${VERB_KEY}\command" "" '"$INSTDIR\ledgerly.exe" "%V"'
+!macroend
+Section "-Explorer verbs" SecExplorerVerbs
+  !insertmacro WriteListVerb "Directory"
+  !insertmacro WriteListVerb "Drive"
+  !insertmacro WriteListVerb "Directory\Background"
+SectionEnd
+!endif
+
 ; The uninstaller works only on a folder that holds this installation: its uninstaller beside a
 ; program of it, or the folder the uninstall entry names. A copy of uninstall.exe run elsewhere,
 ; or a folder given as "_?=..." in quotes (the quote becomes part of it), would otherwise close
@@ -291,6 +308,13 @@ Section "un.Programs" SecUnPrograms
 SectionEnd
 
 !ifdef LEDGERLY
+; After the programs: while ledgerly.exe stays (it would not close), so do its verbs.
+Section "-un.Explorer verbs" SecUnExplorerVerbs
+  DeleteRegKey HKCU "Software\Classes\Directory\shell\${VERB_KEY}"
+  DeleteRegKey HKCU "Software\Classes\Drive\shell\${VERB_KEY}"
+  DeleteRegKey HKCU "Software\Classes\Directory\Background\shell\${VERB_KEY}"
+SectionEnd
+
 ; Off unless asked: a user who uninstalls to reinstall keeps the four options.
 Section /o "un.Ledgerly's settings" SecSettings
   DeleteRegKey HKCU "${SETTINGS_KEY}\Settings"

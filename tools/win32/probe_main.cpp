@@ -16,6 +16,8 @@
 //                                         window's process ends within MS milliseconds
 //   end-session TITLE [--wait MS]         what the end of the user's session sends, likewise
 //   first-batch EXE FOLDER                starts ledgerly EXE in FOLDER; time to its first batch
+//   run COMMAND-LINE                      starts a program with exactly that command line, as
+//                                         Explorer does with a verb's command
 #include <windows.h>
 
 #include <cstdio>
@@ -25,6 +27,7 @@
 
 #include "clipboard.h"
 #include "find_window.h"
+#include "probe_text.h"
 #include "first_batch.h"
 #include "screenshot.h"
 #include "window_messages.h"
@@ -37,6 +40,20 @@ int Usage() {
                "usage: win32-probe COMMAND ...; the commands are listed at the head of "
                "tools/win32/probe_main.cpp\n");
   return 2;
+}
+
+int RunCommandLine(const char* line) {
+  std::wstring command = Wide(line);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return 1;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
 }
 
 // "found=1" and the window, or "found=0" and nullptr; the scripts read either.
@@ -90,5 +107,6 @@ int main(int argc, char* argv[]) {
     return WaitForProcessEnd(window, process, since, static_cast<DWORD>(std::strtoul(argv[4], nullptr, 10)));
   }
   if (command == "first-batch" && argc == 4) return MeasureFirstBatch(argv[2], argv[3]);
+  if (command == "run" && argc == 3) return RunCommandLine(argv[2]);
   return Usage();
 }

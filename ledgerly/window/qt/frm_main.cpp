@@ -370,9 +370,10 @@ void frmMain::CopyWholeListing() {
 }
 
 void frmMain::ShowListingStatus(const ListingStatus& status) {
-  lblInfo->setToolTip(ToQString(InfoTooltip(status)));
+  lblInfo->setToolTip(ToQString(info_note_.Tooltip(status)));
   lblInfo->setCursor(status.has_next ? Qt::PointingHandCursor : Qt::ArrowCursor);
   mnuNextBatch->setEnabled(status.has_next);
+  mnuSaveListingAs->setEnabled(status.listed);
   qCInfo(lcStatus, "tooltip=\"%s\" pointer=%s", qUtf8Printable(lblInfo->toolTip()),
          status.has_next ? "hand" : "arrow");
 }

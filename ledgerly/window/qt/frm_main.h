@@ -26,9 +26,11 @@
 #include "directory_tree_model.h"
 #include "drive_items.h"
 #include "form_lists.h"
+#include "info_note.h"
 #include "listing.h"
 #include "listing_session.h"
 #include "listing_window.h"
+#include "opened_folder.h"
 #include "tick_source.h"
 
 namespace ledgerly {
@@ -91,11 +93,20 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   // the window is gone: for a program that must end while this thread is stuck.
   std::function<void()> OptionSaverForAnyThread() const;
 
+  // The path named on the command line (the system's bytes, relative to the working folder):
+  // the lists open on its folder, which the watcher's first tick lists, or lblInfo's tooltip
+  // says why not. Called before the window is shown.
+  void OpenFromCommandLine(const std::string& path);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // frm_main_files.cpp: folders dropped onto the window.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // frm_main_design.cpp
@@ -133,6 +144,12 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   // lblInfo's tooltip says that the clipboard refused the text and nothing was copied.
   void ShowClipboardBusy();
   void ShowAbout();
+  // frm_main_files.cpp
+  // A folder dropped anywhere on the window opens there.
+  void AcceptFolderDrops();
+  void ListOpenedFolder();
+  void ShowNote(std::u16string note);
+  void SaveListingAs();
 
   WindowEnvironment environment_;
   float pixel_factor_ = 15;
@@ -147,6 +164,10 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   std::u16string shown_text_;
   bool busy_ = false;
   bool first_batch_reported_ = false;
+  // Why a folder from outside was not opened, on the first line of lblInfo's tooltip.
+  InfoNote info_note_;
+  // Where the last listing was saved; the save dialog opens there again.
+  QString save_folder_;
 
   QComboBox* driveMain = nullptr;
   QTreeView* dirMain = nullptr;
@@ -155,6 +176,7 @@ class frmMain : public QMainWindow, public ListingWindow, private FormLists {
   QPlainTextEdit* txtMain = nullptr;
   QTimer* tmrMain = nullptr;
 
+  QAction* mnuSaveListingAs = nullptr;
   QAction* mnuExit = nullptr;
   QAction* mnuSelectAll = nullptr;
   QAction* mnuCopy = nullptr;

@@ -30,6 +30,7 @@ void frmMain::ApplyDesign() {
 
   CreateControls();
   CreateMenus();
+  AcceptFolderDrops();
   resize(qRound(kClientWidth / pixel_factor_),
          qRound(kClientHeight / pixel_factor_) + menuBar()->sizeHint().height());
 }
@@ -147,6 +148,10 @@ void frmMain::CreateMenus() {
 
   QMenu* mnuFile = menuBar()->addMenu("&File");
   mnuFile->setObjectName("mnuFile");
+  mnuSaveListingAs = add(mnuFile, "mnuSaveListingAs", "Save Listing &As\u2026");
+  mnuSaveListingAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuSaveListingAs->setEnabled(false);  // until a listing is shown
+  connect(mnuSaveListingAs, &QAction::triggered, this, &frmMain::SaveListingAs);
   mnuExit = add(mnuFile, "mnuExit", "E&xit");
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
 

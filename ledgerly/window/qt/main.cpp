@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSessionManager>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,9 +69,14 @@ int main(int argc, char* argv[]) {
   environment.working_dir = WorkingDir();
   environment.drive_items = ledgerly::MountedDriveItems();
 
+  // A write past the limit on file sizes fails (a save says so) instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+
   int code = 0;
   {
     ledgerly::frmMain window(environment);
+    // `ledgerly PATH` opens on that folder; Qt has taken its own options out of argv by now.
+    if (argc > 1) window.OpenFromCommandLine(argv[1]);
     // A logout, a closed terminal or Ctrl+C ends the program as File > Exit does.
     ledgerly::SessionEndSignals session_end(window.OptionSaverForAnyThread());
     QObject::connect(&session_end, &ledgerly::SessionEndSignals::ended, &window, [&window] {

@@ -96,6 +96,7 @@ bool frmMain::Create(HINSTANCE instance) {
   CreateControls(instance);
   CreateInfoTooltip(instance);
   CreateProgressDisplay();
+  AcceptFolderDrops();
   ApplyDpi(GetDpiForWindow(window_));
   PlaceAtDesign();
   SizeClientToDesign();
@@ -199,6 +200,9 @@ LRESULT frmMain::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
         return 0;
       }
       break;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(w));
+      return 0;
     case WM_CLOSE:
       UnloadForm();
       return 0;
@@ -332,6 +336,9 @@ void frmMain::OnCommand(int id, int code, HWND control) {
   switch (id) {
     case IDOK:  // Enter, handed on by the dialog keys
       if (GetFocus() == dirMain.hwnd()) OpenSelectedFolder();
+      break;
+    case IDM_SAVE_LISTING_AS:
+      SaveListingAs();
       break;
     case IDM_EXIT:
       UnloadForm();

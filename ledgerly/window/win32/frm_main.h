@@ -20,9 +20,11 @@
 #include "change_watcher.h"
 #include "folder_list.h"
 #include "form_lists.h"
+#include "info_note.h"
 #include "listing.h"
 #include "listing_session.h"
 #include "listing_window.h"
+#include "opened_folder.h"
 #include "tick_source.h"
 
 namespace ledgerly {
@@ -72,6 +74,11 @@ class frmMain : public ListingWindow, private FormLists {
   ListingOptions OptionsNow() const;
   // A listing is being gathered; the window shows its progress meanwhile.
   bool listing_running() const { return session_->Running(); }
+
+  // The path named on the command line (relative to the working folder, or to a drive's own):
+  // the lists open on its folder, which the watcher's first tick lists, or lblInfo's tooltip
+  // says why not. Called between Create and Show.
+  void OpenFromCommandLine(const std::wstring& path);
 
   // For tests: the window, and the folder its directory list is on.
   HWND hwnd() const { return window_; }
@@ -123,6 +130,12 @@ class frmMain : public ListingWindow, private FormLists {
   void CreateInfoTooltip(HINSTANCE instance);
   void SetInfoTooltip(const std::u16string& text);
   bool SetCursorForInfo(HWND under);
+  // frm_main_files.cpp: folders from outside, the note about them, Save Listing As.
+  void AcceptFolderDrops();
+  void OnDropFiles(HDROP drop);
+  void ListOpenedFolder();
+  void ShowNote(std::u16string note);
+  void SaveListingAs();
 
   WindowEnvironment environment_;
   HWND window_ = nullptr;
@@ -148,6 +161,10 @@ class frmMain : public ListingWindow, private FormLists {
   bool has_next_batch_ = false;
   HWND info_tooltip_ = nullptr;
   std::wstring info_tooltip_text_;
+  // Why a folder from outside was not opened, on the first line of lblInfo's tooltip.
+  InfoNote info_note_;
+  // Where the last listing was saved; the save dialog opens there again.
+  std::wstring save_folder_;
 
   HWND driveMain = nullptr;
   FolderList dirMain;

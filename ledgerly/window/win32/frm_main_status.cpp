@@ -62,9 +62,10 @@ void frmMain::SetInfoTooltip(const std::u16string& text) {
 }
 
 void frmMain::ShowListingStatus(const ListingStatus& status) {
-  SetInfoTooltip(InfoTooltip(status));
+  SetInfoTooltip(info_note_.Tooltip(status));
   has_next_batch_ = status.has_next;
   EnableMenuItem(menu_, IDM_NEXT_BATCH, MF_BYCOMMAND | (has_next_batch_ ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(menu_, IDM_SAVE_LISTING_AS, MF_BYCOMMAND | (status.listed ? MF_ENABLED : MF_GRAYED));
   // The pointer already over the label changes now, not at the next move.
   POINT at{};
   GetCursorPos(&at);

@@ -63,12 +63,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   environment.drive_items = ledgerly::LogicalDriveItems();
   environment.settings_key = ledgerly::SettingsKeyPath();
 
-  // The taskbar button shows that a listing runs through the shell's COM objects.
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // The taskbar button shows that a listing runs through the shell's COM objects, and the save
+  // dialog shows folders through the shell's views: both in this thread's apartment.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   MSG message{};
   {
     ledgerly::frmMain form(environment);
     if (!form.Create(instance)) return 1;
+    // `ledgerly.exe PATH` (Explorer's "List with Ledgerly") opens on that folder; the C
+    // runtime has split the command line as the system's own rules do.
+    if (__argc > 1) form.OpenFromCommandLine(__wargv[1]);
     form.Show(show_command);
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       if (form.PreTranslate(&message)) continue;

@@ -24,5 +24,6 @@
 #define IDM_NEXT_BATCH 309
 #define IDM_COPY_WHOLE_LISTING 310
 #define IDM_STOP_LISTING 311
+#define IDM_SAVE_LISTING_AS 312
 // Posted by a listing's thread when it ends.
 #define WM_APP_LISTING_ENDED (WM_APP + 1)
