@@ -7,20 +7,8 @@
 #
 #   compare_listings.sh LEDGERLY_DUMP[.exe] TREE...
 set -uo pipefail
-dump=$1
+. "$(dirname "$0")/dump_runner.sh" "$1"
 shift
-if [[ $dump == *.exe ]]; then
-  set -e
-  . "$(dirname "$0")/../tools/wine_session.sh"  # makes $work, removed when the session ends
-  set +e
-  run() { wine "$dump" "$@"; }
-  native() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
-else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  run() { "$dump" "$@"; }
-  native() { printf '%s' "$1"; }
-fi
 
 fail=0
 for tree in "$@"; do

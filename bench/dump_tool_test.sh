@@ -6,19 +6,7 @@
 #
 #   dump_tool_test.sh LEDGERLY_DUMP[.exe]
 set -uo pipefail
-dump=$1
-if [[ $dump == *.exe ]]; then
-  set -e
-  . "$PROJECT_TOOLS/wine_session.sh"  # makes $work, removed when the session ends
-  set +e
-  run() { wine "$dump" "$@"; }
-  native() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
-else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  run() { "$dump" "$@"; }
-  native() { printf '%s' "$1"; }
-fi
+. "$(dirname "$0")/dump_runner.sh" "$1"
 fail=0
 check() {  # WHAT EXPECTED-FILE ACTUAL-FILE
   if cmp -s "$2" "$3"; then

@@ -23,7 +23,6 @@ std::atomic<int> live_listing_threads{0};
 // One listing being gathered. Its thread owns a reference, so a listing left behind keeps
 // what it writes to until it ends.
 struct ListingSession::Job {
-  std::uint64_t number = 0;
   std::string path;  // the listed folder, as sLastPath was when it started
   char16_t thousands_separator = u',';
   std::stop_source stop;
@@ -111,7 +110,6 @@ void ListingSession::Start(const ListingOptions& options) {
   listing_.BeginListing();
 
   auto job = std::make_shared<Job>();
-  job->number = ++last_number_;
   job->path = watched_.sLastPath;
   job->thousands_separator = options.thousands_separator;
   std::unique_ptr<FileSystem> file_system = new_file_system_();

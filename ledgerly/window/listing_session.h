@@ -10,8 +10,9 @@
 // once, then the same lines, batches and captions, shown on the window's thread in the same
 // calls. What the window handles meanwhile only brings the end state sooner: a toggle or
 // another folder would have listed again right after the old listing anyway, so they stop
-// it and its results are dropped (each listing has its own number); Stop keeps what was
-// listed so far; closing never waits for a search stuck in the kernel.
+// it and its results are dropped (each listing is a job of its own, and only the current
+// job's result is shown); Stop keeps what was listed so far; closing never waits for a
+// search stuck in the kernel.
 #pragma once
 
 #include <chrono>
@@ -97,7 +98,6 @@ class ListingSession {
   std::shared_ptr<Waker> waker_;
   Listing listing_;
   WatchedState watched_;
-  std::uint64_t last_number_ = 0;
   std::shared_ptr<Job> current_;
   // Listings stopped, dropped or shown whose threads have not been joined yet.
   std::vector<std::shared_ptr<Job>> abandoned_;
