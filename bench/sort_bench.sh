@@ -17,6 +17,9 @@
 # letter case or leading zeros; and the worst order for the sort's gaps, such variants where
 # every line on an odd position comes before every line on an even one.
 #
+# The shaped* inputs are lines as a listing writes them: paths of 2-5 components of mixed depth,
+# about half with a size, with 0, 3, 1,000 and 30,000 pairs equal in natural order.
+#
 # With BEFORE set to another ledgerly-dump, that one runs in the same rounds too, and its
 # ratios are printed beside. ONLY, a pattern, picks the inputs whose file names match it.
 set -euo pipefail
