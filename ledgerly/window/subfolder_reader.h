@@ -4,6 +4,7 @@
 // turn); a thread stuck in the kernel is let go when the reader goes, never waited for.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
