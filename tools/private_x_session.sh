@@ -5,9 +5,17 @@ work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  # The program may still be writing its settings into $work when it is told to end: wait
+  # for it (a little), so that the folder can go. A folder that still cannot be removed is
+  # left behind rather than made the test's result.
+  if [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null; then
+    for _ in $(seq 50); do
+      case $(ps -o stat= -p "$app_pid" 2>/dev/null) in ''|Z*) break ;; esac  # gone, or ended
+      sleep 0.1
+    done
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" 2>/dev/null || rm -rf "$work" 2>/dev/null || true
 }
 trap cleanup EXIT
 
