@@ -17,6 +17,9 @@
 # letter case or leading zeros; and the worst order for the sort's gaps, such variants where
 # every line on an odd position comes before every line on an even one.
 #
+# The shaped* inputs are lines as a listing writes them: paths of 2-5 components of mixed depth,
+# about half with a size, with 0, 3, 1,000 and 30,000 pairs equal in natural order.
+#
 # With BEFORE set to another ledgerly-dump, that one runs in the same rounds too, and its
 # ratios are printed beside. ONLY, a pattern, picks the inputs whose file names match it.
 set -euo pipefail
@@ -39,7 +42,7 @@ albums = ["Holiday", "Family", "Work", "Garden", "Concert", "Trip", "Misc", "Sca
 names = ["Photo", "IMG_", "Report", "notes", "Track ", "scan-", "Invoice", "Draft"]
 exts = ["JPG", "png", "txt", "pdf", "mp3", "docx"]
 seen, lines = set(), []
-base = count * 9 // 10 if kind in ("variants", "worst") else count
+base = count * 9 // 10 if kind in ("variants", "worst") else 0 if kind.startswith("shaped") else count
 while len(lines) < base:
     t = (rnd.randrange(40), rnd.randrange(12), rnd.randrange(2010, 2025), rnd.randrange(8),
          rnd.randrange(8), rnd.randrange(10000))
@@ -51,7 +54,38 @@ while len(lines) < base:
     lines.append((t, f"home/dir{d}/sub{s}/{y}-{a + 1:02d} {albums[a]}/", name,
                   f" - {rnd.randrange(1, 50_000_000):,}"))
 out_lines = [p + n + s for _, p, n, s in lines]
-if kind.startswith("pairs"):
+if kind.startswith("shaped"):
+    # Lines shaped as a listing writes them: paths of 2-5 components, about half with a size.
+    words = ["src", "lib", "share", "doc", "include", "Music", "Photos", "backup", "tests",
+             "Projects", "data", "old", "build", "assets", "Reports", "x86_64-linux-gnu"]
+    stems = ["Photo", "IMG_", "report", "Notes", "track", "scan-", "invoice", "README",
+             "config", "module", "Chapter ", "v"]
+    exts = [".JPG", ".png", ".txt", ".pdf", ".mp3", ".h", ".so", ".json", ""]
+    def component():
+        word = rnd.choice(words)
+        return word + str(rnd.randrange(100)) if rnd.randrange(3) == 0 else word
+    seen, lines = set(), []
+    while len(lines) < count:
+        parts = [component() for _ in range(rnd.randrange(1, 5))]
+        num = rnd.randrange(100000)
+        name = f"{rnd.choice(stems)}{num}{rnd.choice(exts)}"
+        path = "/".join(parts + [name])
+        key = path.lower()
+        if key in seen:
+            continue
+        seen.add(key)
+        size = f" - {rnd.randrange(1, 50_000_000):,}" if rnd.randrange(2) else ""
+        lines.append(((num,), path, size))
+    out_lines = [path + size for _, path, size in lines]
+    for k in range(int(kind[6:])):
+        (num,), path, size = lines[2 * k]
+        head, name = path.rsplit("/", 1)
+        if k % 2 == 0:
+            name = name[0].swapcase() + name[1:]
+        else:
+            name = name.replace(str(num), "0" + str(num), 1)
+        out_lines[2 * k + 1] = head + "/" + name + size
+elif kind.startswith("pairs"):
     # Line 2k + 1 becomes equal to line 2k in natural order; the lines were made in random
     # order, and are shuffled below.
     for k in range(int(kind[5:])):
@@ -94,6 +128,10 @@ inputs=(
   "variants 1000000 variants-1000000.txt"
   "variants 1048576 variants-1048576.txt"
   "worst 1048576 worst-1048576.txt"
+  "shaped0 1048576 shaped0-1048576.txt"
+  "shaped3 1048576 shaped3-1048576.txt"
+  "shaped1000 1048576 shaped1000-1048576.txt"
+  "shaped30000 1048576 shaped30000-1048576.txt"
 )
 for input in "${inputs[@]}"; do
   read -r kind count name <<<"$input"
