@@ -44,7 +44,10 @@ bool DirectoryTree::ComesBefore(const std::u16string& shown1, std::string_view n
 }
 
 std::vector<std::string> DirectoryTree::ReadSortedNames(NodeId id) const {
-  std::vector<std::string> names = read_(nodes_[id].path);
+  return SortNames(read_(nodes_[id].path));
+}
+
+std::vector<std::string> DirectoryTree::SortNames(std::vector<std::string> names) const {
   std::vector<std::pair<std::u16string, std::string>> keyed;
   keyed.reserve(names.size());
   for (std::string& name : names) {
@@ -77,24 +80,49 @@ DirectoryTree::NodeId DirectoryTree::NewNode(NodeId parent, std::string name) {
 
 void DirectoryTree::ReadChildren(NodeId id) {
   if (nodes_[id].read) return;
-  std::vector<std::string> names = ReadSortedNames(id);
-  nodes_[id].read = true;
-  if (names.empty()) return;
-  const int last = static_cast<int>(names.size()) - 1;
-  if (listener_) listener_->BeginInsertRows(id, 0, last);
-  for (std::string& name : names) {
-    const NodeId child = NewNode(id, std::move(name));
-    nodes_[id].children.push_back(child);
-  }
-  if (listener_) listener_->EndInsertRows();
+  // Read here and now: a read still in flight would only bring what this one has.
+  nodes_[id].pending = 0;
+  SetChildren(id, ReadSortedNames(id));
 }
 
 void DirectoryTree::Refresh(NodeId id) {
+  nodes_[id].pending = 0;
+  SetChildren(id, ReadSortedNames(id));
+}
+
+std::optional<DirectoryTree::PendingRead> DirectoryTree::BeginRead(NodeId id) {
+  if (nodes_[id].pending != 0) return std::nullopt;
+  nodes_[id].pending = ++last_serial_;
+  return PendingRead{id, nodes_[id].pending, nodes_[id].path};
+}
+
+bool DirectoryTree::ApplyRead(const PendingRead& read, std::vector<std::string> names) {
+  if (read.node >= nodes_.size() || read.serial == 0 || nodes_[read.node].pending != read.serial) {
+    return false;
+  }
+  nodes_[read.node].pending = 0;
+  // A folder taken out of the tree meanwhile (its parent read again without it) has no
+  // rows to show them in.
+  for (NodeId up = read.node; up != kRoot; up = nodes_[up].parent) {
+    if (Row(up) < 0) return false;
+  }
+  SetChildren(read.node, SortNames(std::move(names)));
+  return true;
+}
+
+void DirectoryTree::SetChildren(NodeId id, std::vector<std::string> names) {
   if (!nodes_[id].read) {
-    ReadChildren(id);
+    nodes_[id].read = true;
+    if (names.empty()) return;
+    const int last = static_cast<int>(names.size()) - 1;
+    if (listener_) listener_->BeginInsertRows(id, 0, last);
+    for (std::string& name : names) {
+      const NodeId child = NewNode(id, std::move(name));
+      nodes_[id].children.push_back(child);
+    }
+    if (listener_) listener_->EndInsertRows();
     return;
   }
-  std::vector<std::string> names = ReadSortedNames(id);
   const std::unordered_set<std::string_view> present(names.begin(), names.end());
   std::vector<NodeId>& old_children = nodes_[id].children;
   std::unordered_set<std::string> kept;

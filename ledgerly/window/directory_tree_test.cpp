@@ -124,5 +124,71 @@ TEST(DirectoryTreeTest, FolderMadeOrRemovedAfterReadingIsTakenUp) {
   EXPECT_FALSE(rig.tree.Find("/a"));
 }
 
+// A read made elsewhere sets the rows as a read here would: all at once the first time, only
+// what changed later on, the nodes of folders still there kept.
+TEST(DirectoryTreeTest, ReadMadeElsewhereSetsTheChildrenAsAReadHere) {
+  TreeRig rig;
+  const auto first = rig.tree.BeginRead(DirectoryTree::kRoot);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->path, "/");
+  EXPECT_TRUE(rig.tree.Reading(DirectoryTree::kRoot));
+  EXPECT_FALSE(rig.tree.BeginRead(DirectoryTree::kRoot));  // one read of a folder at a time
+  EXPECT_TRUE(rig.tree.ApplyRead(*first, {"b", "a10", "A2", "..", "b"}));
+  EXPECT_TRUE(rig.reads.empty());
+  EXPECT_FALSE(rig.tree.Reading(DirectoryTree::kRoot));
+  EXPECT_TRUE(rig.tree.ChildrenRead(DirectoryTree::kRoot));
+  EXPECT_EQ(rig.ChildPaths(DirectoryTree::kRoot), (std::vector<std::string>{"/A2", "/a10", "/b"}));
+  EXPECT_EQ(rig.rows, (std::vector<std::string>{"+/ 0-2", "end"}));
+  EXPECT_FALSE(rig.tree.ApplyRead(*first, {"x"}));  // applied once only
+
+  const DirectoryTree::NodeId b = rig.tree.Children(DirectoryTree::kRoot)[2];
+  rig.rows.clear();
+  const auto again = rig.tree.BeginRead(DirectoryTree::kRoot);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(rig.tree.ApplyRead(*again, {"b", "c"}));
+  EXPECT_EQ(rig.ChildPaths(DirectoryTree::kRoot), (std::vector<std::string>{"/b", "/c"}));
+  EXPECT_EQ(rig.tree.Children(DirectoryTree::kRoot)[0], b);
+  EXPECT_EQ(rig.rows,
+            (std::vector<std::string>{"-/ 1-1", "end", "-/ 0-0", "end", "+/ 1-1", "end"}));
+
+  // A folder that holds none is read all the same.
+  const auto empty = rig.tree.BeginRead(b);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(rig.tree.ApplyRead(*empty, {}));
+  EXPECT_TRUE(rig.tree.ChildrenRead(b));
+}
+
+// A read that ends after the folder was read here, or after the folder itself went, changes
+// nothing: what it brings is older than what the tree shows.
+TEST(DirectoryTreeTest, ReadOvertakenByAnotherIsDropped) {
+  TreeRig rig;
+  rig.folders["/"] = {"a", "b"};
+  const auto late = rig.tree.BeginRead(DirectoryTree::kRoot);
+  ASSERT_TRUE(late);
+  const auto a = rig.tree.Find("/a");  // reads "/" here and now
+  ASSERT_TRUE(a);
+  EXPECT_FALSE(rig.tree.Reading(DirectoryTree::kRoot));
+  rig.rows.clear();
+  EXPECT_FALSE(rig.tree.ApplyRead(*late, {"old"}));
+  EXPECT_EQ(rig.ChildPaths(DirectoryTree::kRoot), (std::vector<std::string>{"/a", "/b"}));
+
+  const auto of_a = rig.tree.BeginRead(*a);
+  ASSERT_TRUE(of_a);
+  const auto refresh = rig.tree.BeginRead(DirectoryTree::kRoot);
+  ASSERT_TRUE(refresh);
+  EXPECT_TRUE(rig.tree.ApplyRead(*refresh, {"b"}));
+  rig.rows.clear();
+  EXPECT_FALSE(rig.tree.ApplyRead(*of_a, {"inner"}));
+  EXPECT_TRUE(rig.rows.empty());
+  EXPECT_FALSE(rig.tree.Reading(*a));
+
+  // Refresh overtakes a read in flight too.
+  const auto before_refresh = rig.tree.BeginRead(DirectoryTree::kRoot);
+  ASSERT_TRUE(before_refresh);
+  rig.tree.Refresh(DirectoryTree::kRoot);
+  EXPECT_FALSE(rig.tree.ApplyRead(*before_refresh, {"gone"}));
+  EXPECT_EQ(rig.ChildPaths(DirectoryTree::kRoot), (std::vector<std::string>{"/a", "/b"}));
+}
+
 }  // namespace
 }  // namespace ledgerly

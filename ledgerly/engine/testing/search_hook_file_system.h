@@ -17,6 +17,8 @@ class SearchHookFileSystem : public FileSystem {
   explicit SearchHookFileSystem(FileSystem& real) : real_(real) {}
 
   std::function<void(const std::string& dir_path)> before_search;
+  // Run just before a directory list's read of the folders in `dir_path`.
+  std::function<void(const std::string& dir_path)> before_read_subfolders;
 
   void BeginWalk(const std::string& root) override { real_.BeginWalk(root); }
   void EndWalk() override { real_.EndWalk(); }
@@ -26,6 +28,7 @@ class SearchHookFileSystem : public FileSystem {
     return real_.SearchDirectory(dir_path, with_lengths, entries);
   }
   bool ReadSubfolders(const std::string& dir_path, std::vector<std::string>* names) override {
+    if (before_read_subfolders) before_read_subfolders(dir_path);
     return real_.ReadSubfolders(dir_path, names);
   }
   char Separator() const override { return real_.Separator(); }

@@ -1,6 +1,8 @@
 #include "directory_tree_model.h"
 
+#include <QApplication>
 #include <QFileIconProvider>
+#include <QPalette>
 #include <utility>
 
 #include "qt_text.h"
@@ -9,9 +11,13 @@ namespace ledgerly {
 
 DirectoryTreeModel::DirectoryTreeModel(ReadSubdirectories read, QObject* parent)
     : QAbstractItemModel(parent),
-      tree_(std::move(read)),
+      tree_(read),
       folder_icon_(QFileIconProvider().icon(QAbstractFileIconProvider::Folder)) {
   tree_.SetListener(this);
+  // Queued to the window's thread; dropped by Qt if the model is gone by then.
+  reader_ = std::make_unique<SubfolderReader>(std::move(read), [this] {
+    QMetaObject::invokeMethod(this, [this] { ApplyReads(); }, Qt::QueuedConnection);
+  });
 }
 
 QModelIndex DirectoryTreeModel::IndexOfPath(const std::string& path) {
@@ -27,7 +33,29 @@ void DirectoryTreeModel::RefreshOpened(const QModelIndex& index) {
   if (!index.isValid()) return;
   const DirectoryTree::NodeId node = NodeOf(index);
   if (std::exchange(just_read_, std::nullopt) == node) return;
-  tree_.Refresh(node);
+  StartRead(node);
+}
+
+bool DirectoryTreeModel::Reading(const QModelIndex& index) const {
+  return index.isValid() && tree_.Reading(NodeOf(index));
+}
+
+void DirectoryTreeModel::StartRead(DirectoryTree::NodeId id) {
+  std::optional<DirectoryTree::PendingRead> read = tree_.BeginRead(id);
+  if (!read) return;
+  const QModelIndex index = IndexOfNode(id);
+  emit dataChanged(index, index, {Qt::ForegroundRole});
+  reader_->Start(std::move(*read));
+}
+
+void DirectoryTreeModel::ApplyReads() {
+  for (SubfolderReader::Result& result : reader_->TakeResults()) {
+    const DirectoryTree::NodeId id = result.read.node;
+    if (!tree_.ApplyRead(result.read, std::move(result.names))) continue;
+    // The name is no longer greyed, and a folder found to hold none loses its mark.
+    const QModelIndex index = IndexOfNode(id);
+    emit dataChanged(index, index);
+  }
 }
 
 QModelIndex DirectoryTreeModel::IndexOfNode(DirectoryTree::NodeId id) const {
@@ -61,6 +89,9 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) return ToQString(tree_.ShownName(NodeOf(index)));
   if (role == Qt::DecorationRole) return folder_icon_;
+  if (role == Qt::ForegroundRole && tree_.Reading(NodeOf(index))) {
+    return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+  }
   return {};
 }
 
@@ -73,13 +104,14 @@ bool DirectoryTreeModel::hasChildren(const QModelIndex& parent) const {
 }
 
 bool DirectoryTreeModel::canFetchMore(const QModelIndex& parent) const {
-  return parent.isValid() && !tree_.ChildrenRead(NodeOf(parent));
+  return parent.isValid() && !tree_.ChildrenRead(NodeOf(parent)) &&
+         !tree_.Reading(NodeOf(parent));
 }
 
 void DirectoryTreeModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
   just_read_ = NodeOf(parent);
-  tree_.ReadChildren(NodeOf(parent));
+  StartRead(NodeOf(parent));
 }
 
 void DirectoryTreeModel::BeginInsertRows(DirectoryTree::NodeId parent, int first, int last) {

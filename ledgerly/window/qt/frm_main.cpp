@@ -56,11 +56,12 @@ frmMain::frmMain(const WindowEnvironment& environment, QWidget* parent)
             return mounts;
           }(),
           ByteUnits(environment.working_dir)) {
-  ListingSession::FileSystemFactory new_file_system = environment_.new_file_system;
-  if (!new_file_system) new_file_system = [] { return NewNativeFileSystem(); };
+  if (!environment_.new_file_system) {
+    environment_.new_file_system = [] { return NewNativeFileSystem(); };
+  }
   // Queued to the window's thread; dropped by Qt if the window is gone by then.
   session_ = std::make_unique<ListingSession>(
-      *environment_.file_system, std::move(new_file_system), *this, *environment_.ticks, [this] {
+      *environment_.file_system, environment_.new_file_system, *this, *environment_.ticks, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {

@@ -68,10 +68,12 @@ void frmMain::CreateControls() {
     menu.exec(txtMain->viewport()->mapToGlobal(at));
   });
 
+  // Folders are read beside the window, several at once: each read has a file system of its
+  // own, as each listing has.
   dir_model_ = new DirectoryTreeModel(
-      [file_system = environment_.file_system](const std::string& path) {
+      [new_file_system = environment_.new_file_system](const std::string& path) {
         std::vector<std::string> names;
-        file_system->ReadSubfolders(path, &names);
+        new_file_system()->ReadSubfolders(path, &names);
         return names;
       },
       this);

@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QElapsedTimer>
 #include <fstream>
@@ -300,15 +301,62 @@ class FrmMainTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QModelIndex folder = Tree(w)->currentIndex();
     Tree(w)->expand(folder);
-    QCOMPARE(RowNames(*Tree(w)->model(), folder),
-             (QStringList{".hidden", "Alpha", "linked", "sub"}));
+    QTRY_COMPARE(RowNames(*Tree(w)->model(), folder),
+                 (QStringList{".hidden", "Alpha", "linked", "sub"}));
 
     QVERIFY(QDir(dir_->path()).mkpath("beta"));
     QVERIFY(QDir(dir_->path()).rmdir("Alpha"));
     Tree(w)->collapse(folder);
     Tree(w)->expand(folder);
-    QCOMPARE(RowNames(*Tree(w)->model(), folder),
-             (QStringList{".hidden", "beta", "linked", "sub"}));
+    QTRY_COMPARE(RowNames(*Tree(w)->model(), folder),
+                 (QStringList{".hidden", "beta", "linked", "sub"}));
+  }
+
+  // A folder on a share that does not answer opens without holding the window: its name is
+  // greyed meanwhile, the window goes on handling events and lists the folder when it is
+  // chosen, and its folders come once the share answers.
+  void openingAFolderThatHangsLeavesTheWindowAnswering() {
+    QVERIFY(QDir(dir_->path()).mkpath("slow/inner"));
+    WriteFile(Path("slow/f.txt"));
+    testing::SearchGate folder_gate;
+    WindowEnvironment environment = Environment();
+    environment.new_file_system = [this, &folder_gate] {
+      auto file_system = std::make_unique<testing::GatedFileSystem<PosixFileSystem>>(gate_);
+      file_system->before_read_subfolders = [&folder_gate](const std::string& dir) {
+        folder_gate.BeforeSearch(dir);
+      };
+      return file_system;
+    };
+    frmMain w(environment);
+    QVERIFY(ShowAndList(w));
+    QTreeView* tree = Tree(w);
+    auto* model = qobject_cast<DirectoryTreeModel*>(tree->model());
+    QVERIFY(model);
+    const QModelIndex folder = tree->currentIndex();
+    tree->expand(folder);
+    QTRY_COMPARE(RowNames(*model, folder), (QStringList{"slow", "sub"}));
+    const QModelIndex slow = model->index(0, 0, folder);
+
+    folder_gate.HoldNext(0, Bytes(Path("slow")));
+    tree->expand(slow);
+    QVERIFY(QTest::qWaitFor([&] { return folder_gate.Holding(); }, 3000));
+    QVERIFY(model->Reading(slow));
+    QVERIFY(slow.data(Qt::ForegroundRole).isValid());
+    bool fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
+    QVERIFY(QTest::qWaitFor([&] { return fired; }, 2000));
+    QCOMPARE(model->rowCount(slow), 0);
+    tree->setCurrentIndex(slow);
+    ticks_.Advance(1001);
+    QTRY_COMPARE(w.last_path(), Bytes(Path("slow")));
+    QVERIFY(Listed(w));
+    QCOMPARE(Text(w)->toPlainText(), QString("f.txt\n"));
+    QVERIFY(folder_gate.Holding());
+
+    folder_gate.Release();
+    QTRY_COMPARE(RowNames(*model, slow), QStringList{"inner"});
+    QVERIFY(!model->Reading(slow));
+    QVERIFY(!slow.data(Qt::ForegroundRole).isValid());
   }
 
   // A folder whose name is not UTF-8 shows with U+FFFD, is chosen with the keyboard and the
@@ -324,7 +372,7 @@ class FrmMainTest : public QObject {
     tree->setFocus();
     const QModelIndex folder = tree->currentIndex();
     QTest::keyClick(tree, Qt::Key_Right);  // opens the folder
-    QCOMPARE(RowNames(*tree->model(), folder), (QStringList{"bad\uFFFD", "sub"}));
+    QTRY_COMPARE(RowNames(*tree->model(), folder), (QStringList{"bad\uFFFD", "sub"}));
 
     QTest::keyClick(tree, Qt::Key_Down);
     QCOMPARE(w.DirPathBytes(), bad);

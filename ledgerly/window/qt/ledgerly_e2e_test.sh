@@ -131,7 +131,10 @@ rm "$bad/ledgerly"
 printf 'ledgerly\r\n' >"$work/expected5"
 start_in "$app3"
 wait_for_listing "$work/expected5"
-xdotool key --clearmodifiers Tab Right Down
+# The folder's subfolders are read beside the window: Down goes into them once they are there.
+xdotool key --clearmodifiers Tab Right
+sleep 0.5
+xdotool key --clearmodifiers Down
 printf 'inside.txt\r\n' >"$work/expected6"
 wait_for_listing "$work/expected6"
 echo "ok: the folder named with the byte 0xFF was chosen with the keyboard and listed"

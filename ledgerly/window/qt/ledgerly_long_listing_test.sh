@@ -3,7 +3,8 @@
 # through FUSE): while a long listing runs the window answers; Esc stops it and the lines listed
 # so far are a listing of their own, copied whole with Ctrl+Shift+C; SIGTERM and File > Exit
 # during a listing, also one that waits on a folder that hangs, end the program within a second
-# with the options saved, and so does SIGTERM while the window's own thread waits on the share.
+# with the options saved; a folder of the share opened in the directory list while the share
+# does not answer leaves the window answering, and SIGTERM then ends the program all the same.
 # Usage: ledgerly_long_listing_test.sh PATH/TO/ledgerly PATH/TO/latency-fs
 # Ends with 77 (skipped) where there is no latency-fs or FUSE cannot be mounted here.
 set -euo pipefail
@@ -109,9 +110,9 @@ for how in TERM exit; do
   unmount_share
 done
 
-# 4. SIGTERM while the window's own thread waits on the share (the directory list opening a
-# folder of a share that went away): the options are saved from another thread and the
-# program ends anyway.
+# 4. The directory list opening a folder of a share that went away: the window goes on
+# answering (Help > About opens) while the read waits, and SIGTERM then saves the options and
+# ends the program anyway.
 mount_share 20000
 write_options True
 start_in_share
@@ -119,13 +120,24 @@ xdotool key --clearmodifiers Tab
 sleep 0.3
 xdotool key Right  # opens the share's folder in the directory list, which reads it
 sleep 1
+shown_windows() { xdotool search --onlyvisible --name '^Ledgerly$' 2>/dev/null | wc -l; }
+xdotool key --clearmodifiers alt+h
+sleep 0.3
+sent=$(now_ms)
+xdotool key a
+for _ in $(seq 200); do [ "$(shown_windows)" -ge 2 ] && break; sleep 0.01; done
+[ "$(shown_windows)" -ge 2 ] || fail "the window did not answer while its folder list waits on the share"
+echo "ok: Help > About opened after $(( $(now_ms) - sent )) ms while the folder list waits on the share"
+xdotool key --clearmodifiers Return
+for _ in $(seq 200); do [ "$(shown_windows)" -eq 1 ] && break; sleep 0.01; done
+[ "$(shown_windows)" -eq 1 ] || fail "the About box did not close"
 rm -f "$conf"
 sent=$(now_ms)
 kill -TERM "$app_pid"
 for _ in $(seq 100); do { [ -f "$conf" ] && only_held_threads_left; } && break; sleep 0.01; done
-[ -f "$conf" ] || fail "SIGTERM while the window's thread waits: the options were not saved"
-only_held_threads_left || fail "SIGTERM while the window's thread waits: threads still running"
-echo "ok: SIGTERM while the window's thread waits on the share: options saved and every thread" \
+[ -f "$conf" ] || fail "SIGTERM while a folder's read waits: the options were not saved"
+only_held_threads_left || fail "SIGTERM while a folder's read waits: threads still running"
+echo "ok: SIGTERM while a folder's read waits on the share: options saved and every thread" \
   "but those the share holds ended after $(( $(now_ms) - sent )) ms"
 unmount_share
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done

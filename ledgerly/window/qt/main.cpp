@@ -16,6 +16,7 @@
 #include "mounted_drives.h"
 #include "posix_file_system.h"
 #include "session_end_signals.h"
+#include "subfolder_reader.h"
 #include "tick_source.h"
 
 namespace {
@@ -92,9 +93,11 @@ int main(int argc, char* argv[]) {
     code = app.exec();
     running_window = nullptr;
   }
-  // A listing stuck in a search of a share that went away would run on into the static
-  // destructors; the options are saved, so the process ends here without them.
-  if (ledgerly::ListingSession::LiveListingThreads() > 0) {
+  // A listing stuck in a search of a share that went away, or a read of a folder for the
+  // directory list, would run on into the static destructors; the options are saved, so the
+  // process ends here without them.
+  if (ledgerly::ListingSession::LiveListingThreads() > 0 ||
+      ledgerly::SubfolderReader::LiveThreads() > 0) {
     std::fflush(nullptr);
     std::_Exit(code);
   }
