@@ -12,7 +12,9 @@
 # /tmp/ledgerly-bench-share, 20,000 files in 584 folders made by make_tree.py. Rounds:
 # SSHFS_RUNS at 2 ms (default 3), SSHFS_RUNS_20MS at 20 ms (default 1); SSHFS_ROUND_TRIPS_MS
 # picks other round trips (default "2 20"; 0 shows what the mount costs with no delay at all,
-# SSHFS_RUNS rounds each). Needs root, FUSE, sshd
+# SSHFS_RUNS rounds each). With BEFORE set to another ledgerly-dump, that one runs in the same
+# rounds too. After each round trip's runs, the proxy's own report: how late it sent what it
+# was given, beyond the round trip asked for. Needs root, FUSE, sshd
 # and sshfs (scripts/setup installs them); without them it says so in one line and exits 0.
 # Every mount and process it starts is undone by its id, however the script ends.
 set -euo pipefail
@@ -22,8 +24,11 @@ tree=${2:-/tmp/ledgerly-bench-share}
 runs=${SSHFS_RUNS:-3}
 runs_20ms=${SSHFS_RUNS_20MS:-1}
 dump=$bin/ledgerly-dump
+before=${BEFORE:-}
 sftp_server=/usr/lib/openssh/sftp-server
-# Requests sshfs keeps in flight at once, as the floor counts them.
+# Requests sshfs keeps in flight at once, as the floor counts them: the threads its FUSE
+# library answers the kernel with (at most 10; a thread waits for the server's reply to each
+# request it took).
 in_flight=10
 
 missing=""
@@ -91,7 +96,8 @@ sshd_pid=$!
 mount_at() {
   local half
   half=$(python3 -c "print($1 / 2)")
-  coproc PROXY { exec python3 "$root/bench/delay_proxy.py" --to "$port" --delay-ms "$half"; }
+  coproc PROXY { exec python3 "$root/bench/delay_proxy.py" --to "$port" --delay-ms "$half" \
+                  --report "$work/proxy.txt"; }
   proxy_pid=$PROXY_PID
   local proxy_port
   read -r proxy_port <&"${PROXY[0]}"
@@ -115,7 +121,9 @@ bench_at() {  # ROUND_TRIP_MS ROUNDS TARGET_AGAINST_FIND
   mount_at "$1"
   local m=${mount_point@Q}
   echo "=== sshfs at a $1 ms round trip: $tree ($folders folders); floor $(python3 -c \
-    "print(f'{$folders * 2.1 * $1 / $in_flight / 1000:.2f} s')")"
+    "print(f'{$folders * 2.1 * $1 / $in_flight / 1000:.2f} s')"); sshfs's bound $(python3 -c \
+    "print(f'{$folders * 3 * $1 / $in_flight / 1000:.2f} s')") (a lookup, an open and a read of \
+each folder, one after another, on the $in_flight threads that answer the kernel's requests)"
   # The listing through the mount must be the tree's, once, before any time means something.
   if [[ -z $checked ]] && ! diff <("$dump" --subdirs --unsorted "$mount_point" 2>/dev/null | tr -d '\r' | sort) \
             <(find "$tree" -mindepth 1 \( -type d -printf '%P/\n' \) -o -printf '%P\n' | sort) >/dev/null; then
@@ -123,6 +131,11 @@ bench_at() {  # ROUND_TRIP_MS ROUNDS TARGET_AGAINST_FIND
     exit 1
   fi
   checked=yes
+  local with_before=()
+  if [[ -n $before ]]; then
+    with_before=(--cmd "dump before" "$before --subdirs --unsorted $m"
+                 --pair "dump / dump before" "dump" "dump before" "-")
+  fi
   setsid python3 "$root/bench/paired_runs.py" --runs "$2" --warmup 0 \
     --cmd "dump" "$dump --subdirs --unsorted $m" \
     --cmd "find" "find $m -printf '%P\\n'" \
@@ -130,11 +143,13 @@ bench_at() {  # ROUND_TRIP_MS ROUNDS TARGET_AGAINST_FIND
     --cmd "dump --sequential" "$dump --subdirs --unsorted --sequential $m" \
     --pair "dump / find" "dump" "find" "<= $3" \
     --pair "dump / fdfind -u" "dump" "fdfind -u" "<= 0.35" \
-    --pair "dump / its --sequential" "dump" "dump --sequential" "-" &
+    --pair "dump / its --sequential" "dump" "dump --sequential" "-" "${with_before[@]}" &
   runner=$!
   wait "$runner"
   runner=""
   unmount
+  echo "proxy: $(cat "$work/proxy.txt" 2>/dev/null || echo "no report")"
+  rm -f "$work/proxy.txt"
 }
 
 for round_trip in ${SSHFS_ROUND_TRIPS_MS:-2 20}; do

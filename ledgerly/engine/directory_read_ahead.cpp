@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "read_ahead_tuning.h"
+#include "walk_order.h"
 
 namespace ledgerly {
 
@@ -43,27 +44,34 @@ bool DirectoryReadAhead::HasRoom() const {
   return !stopping_ && policy_.Workers() > 0 && requests_.size() < kMaxOutstanding;
 }
 
-std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir) {
+std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir, const std::string& order) {
   auto request = std::make_unique<Request>();
   request->rel_dir = rel_dir;
+  request->order = order;
   std::uint64_t ticket = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_ || policy_.Workers() == 0 || requests_.size() >= kMaxOutstanding) return 0;
-    ticket = last_ticket_ + 1;
-    const auto added = requests_.emplace(ticket, std::move(request)).first;
-    try {
-      waiting_.insert(ticket);
-    } catch (...) {
-      requests_.erase(added);
-      throw;
-    }
-    last_ticket_ = ticket;
+    ticket = AddRequest(std::move(request));
   }
   // Workers start with the first directory asked for, so a listing of one directory starts
   // none.
   StartWorkers();
   work_ready_.notify_one();
+  return ticket;
+}
+
+std::uint64_t DirectoryReadAhead::AddRequest(std::unique_ptr<Request> request) {
+  const std::uint64_t ticket = last_ticket_ + 1;
+  const WaitingKey key = WaitingKeyOf(*request, ticket);
+  const auto added = requests_.emplace(ticket, std::move(request)).first;
+  try {
+    waiting_.insert(key);
+  } catch (...) {
+    requests_.erase(added);
+    throw;
+  }
+  last_ticket_ = ticket;
   return ticket;
 }
 
@@ -94,7 +102,7 @@ void DirectoryReadAhead::Work() {
     work_ready_.wait(lock, [this] { return stopping_ || WorkerMayTake(); });
     if (stopping_) return;
     ++workers_searching_;
-    ReadNewest(lock, path);
+    ReadSoonest(lock, path);
     --workers_searching_;
     // This worker's place may go to another, or the walk may be waiting for none to search.
     work_ready_.notify_one();
@@ -102,10 +110,10 @@ void DirectoryReadAhead::Work() {
   }
 }
 
-void DirectoryReadAhead::ReadNewest(std::unique_lock<std::mutex>& lock, std::string& path) {
-  const auto newest = std::prev(waiting_.end());
-  Request& request = *requests_.find(*newest)->second;
-  waiting_.erase(newest);
+void DirectoryReadAhead::ReadSoonest(std::unique_lock<std::mutex>& lock, std::string& path) {
+  const auto soonest = waiting_.begin();
+  Request& request = *requests_.find(~soonest->second)->second;
+  waiting_.erase(soonest);
   request.state = Request::State::kReading;
   lock.unlock();
 
@@ -126,6 +134,41 @@ void DirectoryReadAhead::ReadNewest(std::unique_lock<std::mutex>& lock, std::str
   request.state = Request::State::kDone;
   held_entries_ += request.entries.Count();
   CountSearch(spent, request.entries.Count());
+  // Only where searches wait is it worth asking before the walk gets there: elsewhere the
+  // walk asks soon enough, and asking costs the walk's lock.
+  if (result == SearchResult::kListed && policy_.SearchesWait()) AskChildren(request);
+}
+
+void DirectoryReadAhead::AskChildren(Request& parent) {
+  const char separator = file_system_.Separator();
+  const std::string_view self_name = file_system_.SelfName();
+  const std::string_view parent_name = file_system_.ParentName();
+  std::size_t asked = 0;
+  try {
+    std::vector<std::size_t> subdirectories;
+    for (std::size_t i = 0; i < parent.entries.Count(); ++i) {
+      if (IsSubdirectoryEntry(parent.entries.At(i), self_name, parent_name)) {
+        subdirectories.push_back(i);
+      }
+    }
+    parent.child_tickets.assign(subdirectories.size(), 0);
+    // The walk takes the last subdirectory first: where the bound leaves room for only some,
+    // those are asked.
+    for (std::size_t k = subdirectories.size(); k-- > 0;) {
+      if (stopping_ || requests_.size() >= kMaxOutstanding) break;
+      const std::string_view name = parent.entries.At(subdirectories[k]).name;
+      auto child = std::make_unique<Request>();
+      child->rel_dir.reserve(parent.rel_dir.size() + name.size() + 1);
+      child->rel_dir.append(parent.rel_dir).append(name).push_back(separator);
+      child->order = parent.order;
+      AppendChildOrder(child->order, k);
+      parent.child_tickets[k] = AddRequest(std::move(child));
+      ++asked;
+    }
+  } catch (const std::exception&) {
+    // Out of memory: what was asked stands, the walk searches the rest itself.
+  }
+  if (asked > 0) work_ready_.notify_all();
 }
 
 void DirectoryReadAhead::CountSearch(std::chrono::nanoseconds spent, std::size_t entries) {
@@ -142,11 +185,11 @@ std::unique_ptr<DirectoryReadAhead::Request> DirectoryReadAhead::TakeRequest(
   const auto reading = [&] { return asked.state == Request::State::kReading && !stopping_; };
   if (asked.state == Request::State::kWaiting) {
     // One that no worker has started is searched by the walk, like one never asked for.
-    waiting_.erase(ticket);
+    waiting_.erase(WaitingKeyOf(asked, ticket));
   }
   // Rather than wait for a worker, the walk searches what it needs after this one.
   while (reading() && !waiting_.empty() && held_entries_ < kMaxHeldEntries) {
-    ReadNewest(lock, path_);
+    ReadSoonest(lock, path_);
   }
   read_done_.wait(lock, [&] { return !reading(); });
   // A worker may still be in its search, writing the request: it stays where it is.
@@ -161,7 +204,9 @@ std::unique_ptr<DirectoryReadAhead::Request> DirectoryReadAhead::TakeRequest(
 }
 
 bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
-                              const std::function<void(const DirectoryEntries&)>& take_part) {
+                              const std::function<void(const DirectoryEntries&)>& take_part,
+                              std::vector<std::uint64_t>* child_tickets) {
+  if (child_tickets != nullptr) child_tickets->clear();
   {
     std::unique_ptr<Request> request;
     if (stopping_) return false;
@@ -173,8 +218,9 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
     // More workers, when the searches so far ask for them.
     StartWorkers();
     if (request && request->state == Request::State::kDone &&
-        request->result != SearchResult::kTryAgain) {
+        request->result != SearchResult::kTryAgain && request->rel_dir == rel_dir) {
       if (request->result != SearchResult::kListed) return false;
+      if (child_tickets != nullptr) child_tickets->swap(request->child_tickets);
       if (!request->entries.Empty()) take_part(request->entries);
       return true;
     }

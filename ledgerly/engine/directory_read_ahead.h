@@ -9,9 +9,12 @@
 // take, and the walk never waits for a worker while there is a directory it can search
 // itself; with no worker allowed, nothing is asked for and the walk searches alone.
 //
-// The walk's work list is a stack (the subdirectories of a directory go to its front), so the
-// directory pushed last is searched next: workers take waiting requests newest first. What is
-// held ahead is bounded, in directories and in entries. A worker's search that finds the
+// Workers take first the waiting request the walk will reach first, by its place in the walk's
+// order (walk_order.h); among requests of the same place, the newest. Where searches wait on
+// their disk or network, a worker that has searched a directory asks at once for its
+// subdirectories, and the walk takes their tickets with the directory's entries: so searches
+// run ahead as deep as they may, not only as far as the walk has come. What is held ahead is
+// bounded, in directories and in entries. A worker's search that finds the
 // system out of open files or memory goes back to the walk, which searches it itself.
 #pragma once
 
@@ -28,6 +31,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "directory_entries.h"
@@ -54,21 +58,27 @@ class DirectoryReadAhead {
   // Whether Ask would take one more directory now: some worker may search and the bounds
   // leave room.
   bool HasRoom() const;
-  // Asks for `rel_dir` to be read ahead and gives the ticket that Read takes back, or 0 when
-  // it was not taken. Ask in the order the walk will search, the soonest last.
-  std::uint64_t Ask(const std::string& rel_dir);
+  // Asks for `rel_dir`, at `order` in the walk's order, to be read ahead and gives the ticket
+  // that Read takes back, or 0 when it was not taken. Of directories at the same place, ask
+  // the soonest last.
+  std::uint64_t Ask(const std::string& rel_dir, const std::string& order = {});
 
   // Gives the entries of `rel_dir` to `take_part`, read ahead under `ticket` (0 for none) in
   // one part, or read now in parts of a few thousand, so that a large directory is never held
-  // whole. False, having given nothing, when the directory cannot be searched.
+  // whole. False, having given nothing, when the directory cannot be searched. When a worker
+  // asked for the directory's subdirectories, `child_tickets` gets their tickets, one for each
+  // subdirectory entry in the order of the entries (0 for one not asked); else it is emptied.
   bool Read(std::uint64_t ticket, const std::string& rel_dir,
-            const std::function<void(const DirectoryEntries&)>& take_part);
+            const std::function<void(const DirectoryEntries&)>& take_part,
+            std::vector<std::uint64_t>* child_tickets = nullptr);
 
  private:
   struct Request {
     enum class State { kWaiting, kReading, kDone };
     State state = State::kWaiting;
     std::string rel_dir;
+    std::string order;  // its place in the walk's order
+    std::vector<std::uint64_t> child_tickets;
     SearchResult result = SearchResult::kNotSearchable;
     DirectoryEntries entries;
   };
@@ -76,8 +86,14 @@ class DirectoryReadAhead {
   void Work();
   // Whether a worker may take a request now; `mutex_` held.
   bool WorkerMayTake() const;
-  // Takes the newest waiting request and searches it; `lock` is held before and after.
-  void ReadNewest(std::unique_lock<std::mutex>& lock, std::string& path);
+  // Takes the waiting request the walk needs soonest and searches it; `lock` is held before
+  // and after.
+  void ReadSoonest(std::unique_lock<std::mutex>& lock, std::string& path);
+  // Asks for the subdirectories of `parent`, just searched by a worker, as far as the bounds
+  // leave room; `mutex_` held.
+  void AskChildren(Request& parent);
+  // Adds a waiting request; `mutex_` held.
+  std::uint64_t AddRequest(std::unique_ptr<Request> request);
   // Takes back the request `ticket` once no worker reads it: null when a stop came first or
   // it was never asked; `lock` held.
   std::unique_ptr<Request> TakeRequest(std::unique_lock<std::mutex>& lock, std::uint64_t ticket);
@@ -117,8 +133,13 @@ class DirectoryReadAhead {
   // Every request asked and not yet taken, by ticket. Only Ask and Read (the walk's thread)
   // add and remove them, so a worker's request stays in place while it reads.
   std::map<std::uint64_t, std::unique_ptr<Request>> requests_;
-  // Tickets no one has taken yet; the newest (searched soonest) last.
-  std::set<std::uint64_t> waiting_;
+  // Requests no one has taken yet, by place in the walk's order and, within one, newest first
+  // (the ticket's complement): the first is searched soonest.
+  using WaitingKey = std::pair<std::string, std::uint64_t>;
+  static WaitingKey WaitingKeyOf(const Request& request, std::uint64_t ticket) {
+    return {request.order, ~ticket};
+  }
+  std::set<WaitingKey> waiting_;
   std::uint64_t last_ticket_ = 0;
   std::size_t held_entries_ = 0;  // entries read ahead and not yet taken
   unsigned workers_searching_ = 0;

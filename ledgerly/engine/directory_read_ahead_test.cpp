@@ -241,6 +241,75 @@ TEST_F(DirectoryReadAheadTest, WalkSearchesTheNextDirectoriesWhileAWorkerHoldsIt
   EXPECT_EQ(ReadNames(*read_ahead, later, Rel(2)), ". .. f ");
 }
 
+// Where searches wait, a worker that has searched a directory asks for its subdirectories at
+// once and searches them in the walk's order, the last entry first as the walk takes them (not
+// the one asked last); the walk gets their tickets with the directory's entries and finds them
+// read, each once, on the worker.
+TEST_F(DirectoryReadAheadTest, AWorkerAsksForTheSubdirectoriesOfWhatItSearched) {
+  const std::vector<std::string> subs = {"a", "b", "c"};
+  for (const std::string& sub : subs) fake.AddFile(Dir(0) + sub + "/f", 1);
+  std::mutex mutex;
+  std::vector<std::string> searched;
+  fs.after_search = [&](const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mutex);
+    searched.push_back(dir);
+  };
+  const auto read_ahead = Make(1, 2, true);
+  const std::uint64_t ticket = read_ahead->Ask(Rel(0));
+  ASSERT_TRUE(fs.WaitFor(0, 4));
+
+  std::vector<std::uint64_t> children = {7};
+  std::string names;
+  ASSERT_TRUE(read_ahead->Read(
+      ticket, Rel(0),
+      [&](const DirectoryEntries& part) {
+        for (std::size_t i = 0; i < part.Count(); ++i) names.append(part.At(i).name).push_back(' ');
+      },
+      &children));
+  EXPECT_EQ(names, ". .. f a b c ");
+  ASSERT_EQ(children.size(), subs.size());
+  for (std::size_t k = 0; k < subs.size(); ++k) {
+    EXPECT_NE(children[k], 0u) << k;
+    EXPECT_EQ(ReadNames(*read_ahead, children[k], Rel(0) + subs[k] + "/"), ". .. f ") << k;
+    const std::vector<std::thread::id> threads = fs.searched_on(Dir(0) + subs[k] + "/");
+    ASSERT_EQ(threads.size(), 1u) << k;
+    EXPECT_NE(threads[0], walk_thread) << k;
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(searched, (std::vector<std::string>{Dir(0), Dir(0) + "c/", Dir(0) + "b/", Dir(0) + "a/"}));
+}
+
+// Where searches do not wait (here big quick folders, which get one worker), nothing is asked
+// but what the walk asks: a directory a worker read ahead comes without tickets for its
+// subdirectories, and they are not searched.
+TEST_F(DirectoryReadAheadTest, NoSubdirectoryIsAskedWhereSearchesDoNotWait) {
+  fake.AddFile(Dir(0) + "a/f", 1);
+  for (int i = 1; i <= 8; ++i) {
+    for (std::size_t e = 0; e < kBigFolderEntries; ++e) fake.AddFile(Dir(i) + std::to_string(e), 1);
+  }
+  fs.search_time = std::chrono::microseconds(400);
+  const auto read_ahead = Make(1, 2, false);
+  for (int i = 1; i <= 8; ++i) ReadNames(*read_ahead, 0, Rel(i));
+  ASSERT_TRUE(read_ahead->HasRoom());
+  const std::uint64_t ticket = read_ahead->Ask(Rel(0));
+  ASSERT_NE(ticket, 0u);
+  ASSERT_TRUE(fs.WaitFor(0, 9));
+
+  std::vector<std::uint64_t> children = {7};
+  std::string names;
+  ASSERT_TRUE(read_ahead->Read(
+      ticket, Rel(0),
+      [&](const DirectoryEntries& part) {
+        for (std::size_t i = 0; i < part.Count(); ++i) names.append(part.At(i).name).push_back(' ');
+      },
+      &children));
+  EXPECT_EQ(names, ". .. f a ");
+  EXPECT_TRUE(children.empty());
+  ASSERT_EQ(fs.searched_on(Dir(0)).size(), 1u);
+  EXPECT_NE(fs.searched_on(Dir(0)).front(), walk_thread);
+  EXPECT_TRUE(fs.searched_on(Dir(0) + "a/").empty());
+}
+
 // A worker whose search finds the system out of open files or memory (or throws) hands the
 // directory back: the walk searches it itself and lists it.
 TEST_F(DirectoryReadAheadTest, AWorkersFailedSearchGoesBackToTheWalk) {

@@ -7,19 +7,22 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "descriptor_budget.h"
 #include "directory_read_ahead.h"
 #include "processors.h"
 #include "read_ahead_tuning.h"
+#include "walk_order.h"
 
 namespace ledgerly {
 namespace {
 
-// A directory the walk will search, relative to the walked one, with the ticket under which
-// it was asked to be read ahead (0 when it was not).
+// A directory the walk will search, relative to the walked one, its place in the walk's order
+// (walk_order.h) and the ticket under which it was asked to be read ahead (0 when it was not).
 struct WorkItem {
   std::string sRelDir;
+  std::string order;
   std::uint64_t ticket = 0;
 };
 
@@ -38,7 +41,7 @@ void AskAhead(BasicEntryList<WorkItem>& colWork, DirectoryReadAhead& read_ahead)
   }
   while (count > 0 && read_ahead.HasRoom()) {
     WorkItem& item = *unasked[--count];
-    item.ticket = read_ahead.Ask(item.sRelDir);
+    item.ticket = read_ahead.Ask(item.sRelDir, item.order);
     if (item.ticket == 0) break;
   }
 }
@@ -69,10 +72,13 @@ class Walk {
       WorkItem item = std::move(colWork_.Item(1));
       colWork_.Remove(1);
       sRelDir_ = &item.sRelDir;
+      order_ = &item.order;
+      subdirectories_ = 0;
       if (control_.progress) control_.progress->SetFolder(item.sRelDir);
       // A directory that cannot be searched gives nothing, not even its own line; one whose
-      // search failed midway gives what it read until then.
-      read_ahead.Read(item.ticket, item.sRelDir, take_part);
+      // search failed midway gives what it read until then. Subdirectories a worker asked for
+      // already come with their tickets.
+      read_ahead.Read(item.ticket, item.sRelDir, take_part, &child_tickets_);
       if (read_ahead.HasRoom()) AskAhead(colWork_, read_ahead);
     }
     return left_out_subdirectories_;
@@ -96,13 +102,18 @@ class Walk {
         continue;
       }
 
-      // Unknown attributes count as a directory: searching it is harmless, since a file's
-      // search fails and gives nothing.
-      if (!entry.attributes || (*entry.attributes & kDirectoryAttribute) != 0) {
+      // The same test as the read-ahead's, which takes tickets for the same subdirectories.
+      if (IsSubdirectoryEntry(entry, self_name_, parent_name_)) {
         if (options_.sub_dirs) {
           WorkItem sub_dir;
           sub_dir.sRelDir.reserve(sRelDir.size() + sName.size() + 1);
           sub_dir.sRelDir.append(sRelDir).append(sName).push_back(separator_);
+          sub_dir.order = *order_;
+          AppendChildOrder(sub_dir.order, subdirectories_);
+          if (subdirectories_ < child_tickets_.size()) {
+            sub_dir.ticket = child_tickets_[subdirectories_];
+          }
+          ++subdirectories_;
           colWork_.InsertBefore(1, std::move(sub_dir));
         } else if (entry.attributes) {
           // Only a known directory: an entry of unknown kind may well be a file.
@@ -124,6 +135,11 @@ class Walk {
   const std::string_view parent_name_;
   BasicEntryList<WorkItem> colWork_;
   const std::string* sRelDir_ = nullptr;
+  // The directory's place in the walk's order, its subdirectories met so far, and the tickets
+  // a worker took for them.
+  const std::string* order_ = nullptr;
+  std::size_t subdirectories_ = 0;
+  std::vector<std::uint64_t> child_tickets_;
   bool left_out_subdirectories_ = false;
 };
 

@@ -131,6 +131,29 @@ SearchResult FailureOf(int error) {
                                                                 : SearchResult::kNotSearchable;
 }
 
+// Reads a directory's entries with getdents64, a buffer at a time.
+class DirectoryBuffer {
+ public:
+  // The next entry of `fd`, or null at the end or on a failure.
+  const dirent64* Next(int fd) {
+    if (offset_ >= filled_) {
+      const ssize_t got = getdents64(fd, bytes_, sizeof bytes_);
+      if (got <= 0) return nullptr;
+      filled_ = static_cast<std::size_t>(got);
+      offset_ = 0;
+    }
+    const auto* entry = reinterpret_cast<const dirent64*>(bytes_ + offset_);
+    offset_ += entry->d_reclen;
+    return entry;
+  }
+
+ private:
+  // The size a directory stream reads at once.
+  alignas(dirent64) char bytes_[32768];
+  std::size_t filled_ = 0;
+  std::size_t offset_ = 0;
+};
+
 bool IsDots(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -159,9 +182,8 @@ std::optional<std::int64_t> LengthOf(int dir, const char* name) {
 struct PosixFileSystem::HeldParents {
   std::size_t max_held = 0;  // set for each walk from its budget
 
-  // A searched directory's own stream, kept whole so that holding it costs no further
-  // descriptor.
-  using Stream = std::shared_ptr<DIR>;
+  // A searched directory's own descriptor, kept so that holding it costs no further one.
+  using Stream = std::shared_ptr<const UniqueFd>;
 
   struct Held {
     Stream dir;
@@ -237,22 +259,22 @@ SearchResult PosixFileSystem::Search(const std::string& dir_path, bool with_leng
     while (name_end > 0 && dir_path[name_end - 1] == '/') --name_end;
     const std::size_t name_start = dir_path.rfind('/', name_end - 1) + 1;
     const std::string name = dir_path.substr(name_start, name_end - name_start);
-    fd = UniqueFd(openat(dirfd(parent.get()), name.c_str(),
+    fd = UniqueFd(openat(parent->Get(), name.c_str(),
                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   } else {
     fd = OpenBelow(root_fd_, std::string_view(dir_path).substr(root_.size()), O_RDONLY);
   }
   if (!fd.Valid()) return FailureOf(errno);
-  DIR* const dir = fdopendir(fd.Get());
-  if (dir == nullptr) return FailureOf(errno);
-  fd.Release();
-  const HeldParents::Stream stream(dir, closedir);
+  const HeldParents::Stream stream = std::make_shared<const UniqueFd>(std::move(fd));
+  const int dir_fd = stream->Get();
 
-  const int dir_fd = dirfd(dir);
   std::size_t subdirectories = 0;
-  // Whether readdir reached the end or failed, the search is over: carrying on after a
+  // Read straight from the kernel rather than through a directory stream, which asks for the
+  // directory's status first: on a share that is one more round trip for every directory.
+  DirectoryBuffer buffer;
+  // Whether the reading reached the end or failed, the search is over: carrying on after a
   // failure could give the same names again.
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent64* entry = buffer.Next(dir_fd)) {
     std::optional<std::uint32_t> attributes;
     switch (entry->d_type) {
       case DT_DIR: attributes = kDirectoryAttribute; break;

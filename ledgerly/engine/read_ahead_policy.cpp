@@ -23,7 +23,15 @@ void ReadAheadPolicy::CountSearch(std::chrono::nanoseconds spent, std::size_t en
 }
 
 void ReadAheadPolicy::Decide() {
-  if (from_start_ || most_workers_ == 0 || counted_ < kSearchesToJudge) return;
+  if (from_start_ || most_workers_ == 0) return;
+  if (counted_ < kSearchesToJudge) {
+    // Too few to judge on their median; only a start where every search waited tells.
+    if (counted_ >= kEarlySearches && waited_count_ == counted_) {
+      waiting_ = true;
+      workers_ = most_workers_;
+    }
+    return;
+  }
   // The median of the last searches, so that one slow moment of a busy machine, or one huge
   // folder among small ones, does not decide.
   constexpr std::size_t kHalf = kSearchesToJudge / 2;

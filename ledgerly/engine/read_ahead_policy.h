@@ -4,7 +4,8 @@
 // folders are big enough, or their searches long enough (lengths asked for each file), that
 // searching one beside the walk's lines saves more than handing it over costs (then one
 // worker, where a second processor is there to run it). Anywhere else, and before enough
-// searches were seen to tell, the walk searches alone.
+// searches were seen to tell (but for a start where every search waited), the walk searches
+// alone.
 //
 // Plain code: it is told each search's time and entries and reads no clock, starts no thread,
 // so a table of costs tests it.

@@ -30,7 +30,12 @@ TEST(ReadAheadPolicyTest, WorkersFollowWhatSearchesCost) {
     bool waits;
   } cases[] = {
       {"nothing seen yet", 16, 2, false, {}, 0, false},
-      {"too few to tell", 16, 2, false, {{7, 5000, 10}}, 0, false},
+      {"too few to tell", 16, 2, false, {{7, 400, 300}}, 0, false},
+      {"one search that waited", 16, 2, false, {{1, 5000, 10}}, 0, false},
+      {"the first searches all wait", 16, 2, false, {{2, 5000, 10}}, 16, true},
+      {"a quick one among the first", 16, 2, false, {{1, 5000, 10}, {1, 20, 10}, {1, 5000, 10}},
+       0, false},
+      {"a slow start, then quick ones", 16, 2, false, {{2, 5000, 5}, {6, 20, 5}}, 0, false},
       {"small quick folders: alone", 16, 2, false, {{8, 20, 5}}, 0, false},
       {"big quick folders: one beside", 16, 2, false, {{8, 400, 300}}, 1, false},
       {"big folders on one processor: alone", 16, 1, false, {{8, 400, 300}}, 0, false},

@@ -33,6 +33,12 @@ inline constexpr std::size_t kPartEntries = 4096;
 inline constexpr std::chrono::microseconds kWaitingSearch{500};
 inline constexpr std::chrono::microseconds kPerEntry{2};
 inline constexpr std::size_t kSearchesToJudge = 8;
+// Before kSearchesToJudge searches are seen, searches count as waiting once the first
+// kEarlySearches all waited: over a share each search takes several round trips, and waiting
+// for eight of them one at a time cost 0.45 s of a 4.8 s walk of 584 folders at a 20 ms round
+// trip. A warm local search is far from the bound, so two in a row past it wait on the disk;
+// the median of kSearchesToJudge takes over once they are seen.
+inline constexpr std::size_t kEarlySearches = 2;
 // Searches of folders at least this big, or at least this long (the median of the last
 // kSearchesToJudge), pay for a worker that searches beside the walk's lines on a second
 // processor; shorter ones cost more to hand over than they save. Against the walk alone on a
