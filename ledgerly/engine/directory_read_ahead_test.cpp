@@ -151,12 +151,20 @@ class DirectoryReadAheadTest : public ::testing::Test {
   }
 
   // The names the walk was given for `rel`, or "-" when the read gave false.
+  // The names Read gives, each followed by a blank, or "-" when it gives false; the tickets
+  // of the subdirectories to `child_tickets` when given.
   static std::string ReadNames(DirectoryReadAhead& read_ahead, std::uint64_t ticket,
-                               const std::string& rel) {
+                               const std::string& rel,
+                               std::vector<std::uint64_t>* child_tickets = nullptr) {
     std::string names;
-    const bool read = read_ahead.Read(ticket, rel, [&](const DirectoryEntries& part) {
-      for (std::size_t i = 0; i < part.Count(); ++i) names.append(part.At(i).name).push_back(' ');
-    });
+    const bool read = read_ahead.Read(
+        ticket, rel,
+        [&](const DirectoryEntries& part) {
+          for (std::size_t i = 0; i < part.Count(); ++i) {
+            names.append(part.At(i).name).push_back(' ');
+          }
+        },
+        child_tickets);
     return read ? names : "-";
   }
 
@@ -259,14 +267,7 @@ TEST_F(DirectoryReadAheadTest, AWorkerAsksForTheSubdirectoriesOfWhatItSearched) 
   ASSERT_TRUE(fs.WaitFor(0, 4));
 
   std::vector<std::uint64_t> children = {7};
-  std::string names;
-  ASSERT_TRUE(read_ahead->Read(
-      ticket, Rel(0),
-      [&](const DirectoryEntries& part) {
-        for (std::size_t i = 0; i < part.Count(); ++i) names.append(part.At(i).name).push_back(' ');
-      },
-      &children));
-  EXPECT_EQ(names, ". .. f a b c ");
+  ASSERT_EQ(ReadNames(*read_ahead, ticket, Rel(0), &children), ". .. f a b c ");
   ASSERT_EQ(children.size(), subs.size());
   for (std::size_t k = 0; k < subs.size(); ++k) {
     EXPECT_NE(children[k], 0u) << k;
@@ -296,14 +297,7 @@ TEST_F(DirectoryReadAheadTest, NoSubdirectoryIsAskedWhereSearchesDoNotWait) {
   ASSERT_TRUE(fs.WaitFor(0, 9));
 
   std::vector<std::uint64_t> children = {7};
-  std::string names;
-  ASSERT_TRUE(read_ahead->Read(
-      ticket, Rel(0),
-      [&](const DirectoryEntries& part) {
-        for (std::size_t i = 0; i < part.Count(); ++i) names.append(part.At(i).name).push_back(' ');
-      },
-      &children));
-  EXPECT_EQ(names, ". .. f a ");
+  ASSERT_EQ(ReadNames(*read_ahead, ticket, Rel(0), &children), ". .. f a ");
   EXPECT_TRUE(children.empty());
   ASSERT_EQ(fs.searched_on(Dir(0)).size(), 1u);
   EXPECT_NE(fs.searched_on(Dir(0)).front(), walk_thread);

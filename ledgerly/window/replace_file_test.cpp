@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "listing_file.h"
+#include "path_units.h"
 
 namespace ledgerly {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A path in the front end's units: the system's own, one to a unit.
-std::u16string Units(const fs::path& path) {
-  const auto& native = path.native();
-  return std::u16string(native.begin(), native.end());
-}
 
 std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,7 +49,7 @@ struct ReplaceFileTest : ::testing::Test {
 
   SaveError Save(const fs::path& target, const std::string& bytes) {
     std::unique_ptr<FileReplacement> file = NewFileReplacement();
-    SaveError error = file->Begin(Units(target));
+    SaveError error = file->Begin(PathUnits(target));
     if (error == SaveError::kNone) error = file->Write(bytes);
     if (error == SaveError::kNone) error = file->Commit();
     return error;
@@ -77,7 +72,7 @@ TEST_F(ReplaceFileTest, AReplacementNotCommittedLeavesTheOldFileAndNoOther) {
   Put(target, "old");
   {
     std::unique_ptr<FileReplacement> file = NewFileReplacement();
-    ASSERT_EQ(file->Begin(Units(target)), SaveError::kNone);
+    ASSERT_EQ(file->Begin(PathUnits(target)), SaveError::kNone);
     ASSERT_EQ(file->Write("new, never committed"), SaveError::kNone);
   }
   EXPECT_EQ(Contents(target), "old");
