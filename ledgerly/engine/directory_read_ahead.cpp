@@ -20,12 +20,10 @@ DirectoryReadAhead::DirectoryReadAhead(FileSystem& file_system, const std::strin
         own_entries_ += part.Count();
         (*own_take_part_)(part);
       }),
-      policy_(policy) {
-  if (stop.stop_possible()) on_stop_.emplace(std::move(stop), [this] { Stop(); });
-}
+      policy_(policy),
+      stop_(std::move(stop)) {}
 
 DirectoryReadAhead::~DirectoryReadAhead() {
-  on_stop_.reset();
   Stop();
   for (std::thread& worker : workers_) worker.join();
 }
@@ -41,7 +39,7 @@ void DirectoryReadAhead::Stop() {
 
 bool DirectoryReadAhead::HasRoom() const {
   const std::unique_lock<std::mutex> lock = LockShared();
-  return !stopping_ && policy_.Workers() > 0 && requests_.size() < kMaxOutstanding;
+  return !Stopping() && policy_.Workers() > 0 && requests_.size() < kMaxOutstanding;
 }
 
 std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir, const std::string& order) {
@@ -51,7 +49,7 @@ std::uint64_t DirectoryReadAhead::Ask(const std::string& rel_dir, const std::str
   std::uint64_t ticket = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_ || policy_.Workers() == 0 || requests_.size() >= kMaxOutstanding) return 0;
+    if (Stopping() || policy_.Workers() == 0 || requests_.size() >= kMaxOutstanding) return 0;
     ticket = AddRequest(std::move(request));
   }
   // Workers start with the first directory asked for, so a listing of one directory starts
@@ -99,8 +97,8 @@ void DirectoryReadAhead::Work() {
   std::string path;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_ready_.wait(lock, [this] { return stopping_ || WorkerMayTake(); });
-    if (stopping_) return;
+    work_ready_.wait(lock, [this] { return Stopping() || WorkerMayTake(); });
+    if (Stopping()) return;
     ++workers_searching_;
     ReadSoonest(lock, path);
     --workers_searching_;
@@ -155,7 +153,7 @@ void DirectoryReadAhead::AskChildren(Request& parent) {
     // The walk takes the last subdirectory first: where the bound leaves room for only some,
     // those are asked.
     for (std::size_t k = subdirectories.size(); k-- > 0;) {
-      if (stopping_ || requests_.size() >= kMaxOutstanding) break;
+      if (Stopping() || requests_.size() >= kMaxOutstanding) break;
       const std::string_view name = parent.entries.At(subdirectories[k]).name;
       auto child = std::make_unique<Request>();
       child->rel_dir.reserve(parent.rel_dir.size() + name.size() + 1);
@@ -182,7 +180,7 @@ std::unique_ptr<DirectoryReadAhead::Request> DirectoryReadAhead::TakeRequest(
   const auto found = requests_.find(ticket);
   if (found == requests_.end()) return nullptr;
   Request& asked = *found->second;
-  const auto reading = [&] { return asked.state == Request::State::kReading && !stopping_; };
+  const auto reading = [&] { return asked.state == Request::State::kReading && !Stopping(); };
   if (asked.state == Request::State::kWaiting) {
     // One that no worker has started is searched by the walk, like one never asked for.
     waiting_.erase(WaitingKeyOf(asked, ticket));
@@ -191,9 +189,9 @@ std::unique_ptr<DirectoryReadAhead::Request> DirectoryReadAhead::TakeRequest(
   while (reading() && !waiting_.empty() && held_entries_ < kMaxHeldEntries) {
     ReadSoonest(lock, path_);
   }
-  read_done_.wait(lock, [&] { return !reading(); });
+  WaitForWorkers(lock, [&] { return !reading(); });
   // A worker may still be in its search, writing the request: it stays where it is.
-  if (stopping_) return nullptr;
+  if (Stopping()) return nullptr;
   std::unique_ptr<Request> request = std::move(found->second);
   requests_.erase(found);
   if (request->state == Request::State::kDone) {
@@ -209,11 +207,11 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
   if (child_tickets != nullptr) child_tickets->clear();
   {
     std::unique_ptr<Request> request;
-    if (stopping_) return false;
+    if (Stopping()) return false;
     if (ticket != 0) {
       std::unique_lock<std::mutex> lock(mutex_);
       request = TakeRequest(lock, ticket);
-      if (stopping_) return false;
+      if (Stopping()) return false;
     }
     // More workers, when the searches so far ask for them.
     StartWorkers();
@@ -235,8 +233,8 @@ bool DirectoryReadAhead::Read(std::uint64_t ticket, const std::string& rel_dir,
     {
       std::unique_lock<std::mutex> lock(mutex_);
       walk_searches_alone_ = true;
-      read_done_.wait(lock, [this] { return stopping_ || workers_searching_ == 0; });
-      if (stopping_) return false;
+      WaitForWorkers(lock, [this] { return Stopping() || workers_searching_ == 0; });
+      if (Stopping()) return false;
     }
     result = SearchOwn(take_part);
     {

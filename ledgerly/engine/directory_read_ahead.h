@@ -26,7 +26,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <stop_token>
 #include <string>
@@ -149,8 +148,18 @@ class DirectoryReadAhead {
   // Set under the lock, so that whoever waits wakes; read without it too.
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> workers_;  // only the walk's thread touches it
-  // Last, so that it goes first: a stop requested meanwhile finds everything else in place.
-  std::optional<std::stop_callback<std::function<void()>>> on_stop_;
+  // The listing's stop, read rather than called back: the thread that asks for the stop would
+  // run a callback, and undoing one that runs on another thread waits for it on a semaphore
+  // that the Windows toolchain's library can fail to wake (a walk's end hung there for good).
+  // So waits of the walk look at it every kStopCheck, and those of the workers when they wake.
+  std::stop_token stop_;
+
+  bool Stopping() const { return stopping_ || stop_.stop_requested(); }
+  // Waits on read_done_ until `done`, which must hold once Stopping().
+  template <typename Done>
+  void WaitForWorkers(std::unique_lock<std::mutex>& lock, Done done) {
+    while (!done()) read_done_.wait_for(lock, kStopCheck);
+  }
 };
 
 }  // namespace ledgerly

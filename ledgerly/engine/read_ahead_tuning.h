@@ -20,6 +20,9 @@ inline constexpr std::size_t kReadAheadWindow = 64;
 // Entries held ahead (24 bytes each and their names); no worker starts a new search beyond this.
 inline constexpr std::size_t kMaxHeldEntries = std::size_t{1} << 20;
 
+// How soon a walk waiting for a worker's search sees that the listing was stopped.
+inline constexpr std::chrono::milliseconds kStopCheck{10};
+
 // Entries of the walk's own search made into lines at a time: a part stays in the processor's
 // cache while its lines are made, and a folder of 200,000 files is not held twice, as entries
 // and as lines.
